@@ -325,7 +325,9 @@ void FilterRows(const CPixels& px, EFilter filter) {
             if (filter == kFilterNegative) {
                 for (int k = 0; k < 3; ++k) f.c[k] = FieldMax(px.depth, k) - f.c[k];
             } else {
-                // The grey level on 5 bits: a 6-bit green counts with its upper 5 bits, and gets 2v back.
+                // The grey level on 5 bits: a 6-bit green counts with its upper 5 bits; monochrome gives it
+                // 2v back, sepia the full 6-bit level (2v with the top bit repeated, so that white stays
+                // white).
                 const int g5 = px.depth == 16 ? f.c[1] >> 1 : f.c[1];
                 const int v = (f.c[0] + g5 + f.c[2]) / 3;
                 for (int k = 0; k < 3; ++k) {
@@ -333,7 +335,7 @@ void FilterRows(const CPixels& px, EFilter filter) {
                     if (filter == kFilterMono)
                         f.c[k] = six ? 2 * v : v;
                     else
-                        f.c[k] = six ? sepia.six[2 * v] : sepia.five[v][k];
+                        f.c[k] = six ? sepia.six[2 * v | v >> 4] : sepia.five[v][k];
                 }
             }
             Store16(d, Join(f, px.depth));
