@@ -86,13 +86,14 @@ class CEffectTest : public CPlatformTest {
         m_Surfaces.emplace_back(m_Display->CreateSurface(w, h), CReleaser{m_Display.get()});
         return *m_Surfaces.back();
     }
-    // A surface of random pixels without the key colour.
+    // A surface of random pixels without the key colour (and at depth 15 without the unused top bit).
     CSurface& Noise(int w, int h, uint32_t seed) {
         CSurface& s = Blank(w, h);
         CTestRandom rnd(seed);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
                 uint32_t v = rnd.Next();
+                if (s.Depth() == 15) v &= 0x7FFF;
                 if (IsKey(s.Depth(), v)) v ^= 1;
                 SetPixel(s, x, y, v);
             }
