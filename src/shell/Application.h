@@ -11,6 +11,7 @@
 
 class CInputRouter;
 class CSurface;
+struct GameState;
 
 enum EOverlay {
     kOverlaySetup = 0,
@@ -72,6 +73,7 @@ class CApplication {
     CInputRouter* InputRouter() const { return m_InputRouter.get(); }
     Config& GetConfig() { return m_Config; }
     GlobalData* GetGlobalData() { return m_GlobalData.get(); }
+    GameState* GetGameState() { return m_GameState.get(); }
     CSurface* ComposeSurface() const { return m_ComposeSurface; }
 
     // Frame flags.
@@ -109,6 +111,7 @@ class CApplication {
     std::unique_ptr<CMainWindow> m_MainWindow;
     std::unique_ptr<CSceneHolder> m_SceneHolder;
     CSurface* m_ComposeSurface = nullptr;
+    std::unique_ptr<GameState> m_GameState;
     std::unique_ptr<GlobalData> m_GlobalData;
     std::unique_ptr<CInputRouter> m_InputRouter;
     OverlaySlot m_Overlays[kOverlayCount];
