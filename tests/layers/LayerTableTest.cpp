@@ -268,13 +268,17 @@ TEST_F(LayerTableTest, FadeInFollowsTheClock) {
     EXPECT_EQ(At(236, 105), Raw(kRed));
     EXPECT_EQ(At(237, 105), Raw(kMarker));
     EXPECT_EQ(table->Layer(7).state, CLayerTable::kLayerAppearing);
-    Advance(1190);
+    Advance(1180);
+    table->Draw(*screen);
+    EXPECT_EQ(table->Layer(7).progress, 255);
+    EXPECT_EQ(table->Layer(7).state, CLayerTable::kLayerAppearing);
+    Advance(10);
     table->Draw(*screen);
     EXPECT_EQ(table->Layer(7).progress, 256);
     EXPECT_EQ(table->Layer(7).state, CLayerTable::kLayerIdle);
     EXPECT_TRUE(table->Layer(7).visible);
     EXPECT_EQ(At(355, 105), Raw(kRed));
-    EXPECT_EQ(wipe->drawn, (std::vector<int>{0, 9, 9, 137, 256}));
+    EXPECT_EQ(wipe->drawn, (std::vector<int>{0, 9, 9, 137, 255, 256}));
 }
 
 TEST_F(LayerTableTest, FadeOutReleasesTheLayerAtTheEnd) {
@@ -574,4 +578,24 @@ TEST_F(ScreenTransitionTest, FullRedrawDrawsEverythingAndRunsTheTransition) {
     EXPECT_EQ(At(5, 5), Raw(kWhite));
     EXPECT_EQ(At(50, 50), Raw(kBlue));
     EXPECT_EQ(At(500, 50), Raw(kRed));
+}
+
+TEST_F(LayerTableTest, LoadAndShowLoadsWithAlphaAndFades) {
+    Build();
+    Install(5, std::make_unique<CTestWipe>(kEffectTimed, 256));
+    CImageRegistry::Solid("chara.bmp", 30, 40, kWhite);
+    WriteFileBytes("chara.alp", std::string(30 * 40, '\x40'));
+    table->LoadAndShowLayer(6, "chara.bmp", true, true, 5, 1000);
+    const CLayerTable::CLayer& layer = table->Layer(6);
+    ASSERT_NE(layer.surface, nullptr);
+    EXPECT_EQ(layer.source, (CRect{0, 0, 30, 40}));
+    EXPECT_EQ(layer.dest, (CRect{0, 0, 30, 40}));
+    EXPECT_FALSE(layer.colourKey);
+    EXPECT_EQ(layer.surface->GetAlphaMap()[0], 0x40);
+    EXPECT_EQ(layer.state, CLayerTable::kLayerAppearing);
+    EXPECT_EQ(layer.stepLength, 3);
+    // Loading again keeps the visibility and the transition; an empty name empties the layer.
+    table->LoadLayer(6, "", false, false);
+    EXPECT_EQ(layer.surface, nullptr);
+    EXPECT_EQ(layer.state, CLayerTable::kLayerAppearing);
 }
