@@ -21,10 +21,6 @@ std::unique_ptr<CEffect> CEffect::Create(int number, CDisplay* display) {
     return fx::CreateCinemaEffect(number, display);
 }
 
-std::unique_ptr<CEffect> CEffect::CreateRule(CDisplay*) {
-    return fx::CreateRuleEffect(kRuleA);
-}
-
 std::unique_ptr<CEffect> CEffect::CreateRule(CDisplay*, int kind) {
     return fx::CreateRuleEffect(kind);
 }

@@ -49,11 +49,9 @@ class CEffect {
     // The effect of a table number 2-41 (23, 31 and 34 included; they draw only at their depths), made
     // on the display (work surfaces, the cinema pictures). None for 0, 1, 24, 25 and any other number.
     static std::unique_ptr<CEffect> Create(int number, CDisplay* display);
-    // One of the two rule effects (the layer table makes two, for kinds 24 and 25). This form makes the
-    // effect of kind 24, which blends by the rule image; the second form makes the effect of a kind:
-    // any kind other than 24 draws nothing until the transition ends.
-    static std::unique_ptr<CEffect> CreateRule(CDisplay* display);
-    static std::unique_ptr<CEffect> CreateRule(CDisplay* display, int kind);
+    // One of the two rule effects (the layer table makes one for kind 24 and one for kind 25): kind 24
+    // blends by the rule image; any other kind draws nothing until the transition ends.
+    static std::unique_ptr<CEffect> CreateRule(CDisplay* display, int kind = kRuleA);
 };
 
 // The shrink operation: when the source rectangle is larger than the destination and its width and

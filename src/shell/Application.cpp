@@ -1,6 +1,7 @@
 #include "shell/Application.h"
 
 #include "media/Display.h"
+#include "media/LayerTable.h"
 #include "media/Surface.h"
 #include "shell/Encoding.h"
 #include "shell/InputRouter.h"
@@ -17,6 +18,24 @@ constexpr uint32_t kModeSwitchPause = 350;
 constexpr uint32_t kFlashMs = 100;
 
 const char* const kOverlayNames[kOverlayCount] = {"setup", "sysmenu", "load", "save"};
+
+const CRect kWholeScreen{0, 0, 800, 600};
+// The black ground of the screens: releasing it makes it black again.
+constexpr int kGroundLayer = 90;
+// The text window area at the bottom, restored from composeSurface every frame.
+constexpr int kTextStripTop = 456;
+// The top strip's bottom when no picture button is loaded.
+constexpr int kDefaultTopStrip = 11;
+
+struct PictureButtonInfo {
+    const char* path;
+    int x;
+};
+const PictureButtonInfo kPictureButtons[kPictureButtonCount] = {
+    {"interface/conversation/b_zoom.bmp", 576},
+    {"interface/conversation/b_suke.bmp", 688},
+};
+constexpr int kPictureButtonTop = 6;
 
 }  // namespace
 
@@ -47,7 +66,9 @@ CApplication::CApplication(const CEntryArgs& args) {
     m_GameState->Reset();
     m_GlobalData = std::make_unique<GlobalData>();
     m_GlobalData->LoadGlobalData();
-    // 11: the layer table.
+    // 11.
+    if (CDisplay* display = m_MainWindow->GetDisplay())
+        m_Layers = std::make_unique<CLayerTable>(display, m_SurfaceDepth);
     // 12.
     m_InputRouter = std::make_unique<CInputRouter>(m_MainWindow.get(), this);
     m_MainWindow->AttachRouter(m_InputRouter.get());
@@ -73,9 +94,11 @@ CApplication::~CApplication() {
         delete m_Overlays[i].scene;
         m_Overlays[i] = {};
     }
+    ReleasePictureButtons();
     if (m_MainWindow) m_MainWindow->AttachRouter(nullptr);
     m_InputRouter.reset();
     m_SceneHolder.reset();
+    m_Layers.reset();
     if (m_ComposeSurface && m_MainWindow && m_MainWindow->GetDisplay())
         m_MainWindow->GetDisplay()->ReleaseSurface(m_ComposeSurface);
     m_ComposeSurface = nullptr;
@@ -254,10 +277,151 @@ void CApplication::AdvanceText() {
 }
 
 void CApplication::ComposeFrame() {
+    // 1. Sound: the channels' per-frame work (fades) goes here.
+    // 2.
     if (!frameEnabled) return;
-    if (!m_MainWindow->GetBackBuffer()) return;
-    // The layer table, the large picture and the text windows draw here as they are built; with none of
-    // them the back buffer keeps what it holds.
+    CSurface* back = m_MainWindow->GetBackBuffer();
+    if (!back) return;
+    if (pictureMode)
+        ComposePictureMode(*back);  // 3.
+    else if (layerMode)
+        ComposeLayerMode(*back);  // 4.
+    else
+        ComposePlainMode(*back);  // 5.
+    DrawFrameButtons(*back);      // 7.
+}
+
+void CApplication::ComposePictureMode(CSurface& back) {
+    // The large picture (its source rectangle clamped to 1600 x 1200) is copied here once it exists.
+    if (m_Layers && m_Layers->Backdrop() && m_Layers->Backdrop()->Composite())
+        back.Blit(*m_Layers->Backdrop()->Composite(), kWholeScreen, kWholeScreen, false);
+    if (!textHidden) {
+        // Text: the window effect, then the message windows (step 6).
+    }
+}
+
+void CApplication::ComposeLayerMode(CSurface& back) {
+    if (m_Layers) {
+        if (m_Layers->CumulativeTransition() && m_ComposeSurface) {
+            // Each step of a cumulative effect draws over the last: they build up in composeSurface,
+            // which the text and the buttons never touch.
+            m_Layers->Draw(*m_ComposeSurface);
+            back.Blit(*m_ComposeSurface, kWholeScreen, kWholeScreen, false);
+        } else if (m_Layers->Draw(back) && m_ComposeSurface) {
+            // composeSurface keeps the last complete composition.
+            m_ComposeSurface->Blit(back, kWholeScreen, kWholeScreen, false);
+        }
+    }
+    // Outside full-screen transitions the layers draw only what changed; the strips that the text
+    // window and the buttons cover every frame come back from the kept composition.
+    if (m_ComposeSurface && (!m_Layers || m_Layers->TransitionState() == CLayerTable::kScreenIdle)) {
+        const CRect top{0, 0, 800, TopStripBottom()};
+        const CRect bottom{0, kTextStripTop, 800, 600};
+        back.Blit(*m_ComposeSurface, top, top, false);
+        back.Blit(*m_ComposeSurface, bottom, bottom, false);
+    }
+    if (!textHidden) {
+        // Text: the window effect (deleted when it reports 3, windowEffectRunning cleared when it
+        // reports 0 or 3), then the message windows (step 6).
+    }
+}
+
+void CApplication::ComposePlainMode(CSurface& back) {
+    if (m_Layers) m_Layers->Draw(back);
+    // Text: the window effect when effectInPlainMode, then the help window when helpWindowVisible.
+}
+
+void CApplication::DrawFrameButtons(CSurface& back) {
+    if (textHidden) return;
+    // Text: the conversation bar's buttons (no colour key) are copied here while the bar is visible.
+    for (const PictureButtonSlot& button : m_PictureButtons)
+        if (button.visible && button.surface) back.Blit(*button.surface, button.dest, button.source, true);
+}
+
+int CApplication::TopStripBottom() const {
+    if (m_PictureButtons[kButtonSuke].surface) return m_PictureButtons[kButtonSuke].dest.bottom;
+    if (m_PictureButtons[kButtonZoom].surface) return m_PictureButtons[kButtonZoom].dest.bottom;
+    return kDefaultTopStrip;
+}
+
+// ---- layers
+
+void CApplication::CreateLayer(int n, int width, int height, bool alpha, bool colourKey) {
+    if (m_Layers) m_Layers->CreateLayer(n, width, height, alpha, colourKey);
+}
+
+void CApplication::LoadLayer(int n, const std::string& fileName, bool alpha, bool colourKey) {
+    if (m_Layers) m_Layers->LoadLayer(n, fileName, alpha, colourKey);
+}
+
+void CApplication::ShowLayer(int n, int effect, int duration) {
+    if (m_Layers) m_Layers->ShowLayer(n, effect, duration);
+}
+
+void CApplication::MoveTo(int n, int x, int y) {
+    if (m_Layers) m_Layers->MoveTo(n, x, y);
+}
+
+void CApplication::SetSourceRect(int n, int left, int top, int right, int bottom) {
+    if (m_Layers) m_Layers->SetSourceRect(n, left, top, right, bottom);
+}
+
+void CApplication::SetDestRect(int n, int left, int top, int right, int bottom) {
+    if (m_Layers) m_Layers->SetDestRect(n, left, top, right, bottom);
+}
+
+void CApplication::ReleaseLayer(int n) {
+    if (!m_Layers) return;
+    if (n != kGroundLayer) {
+        m_Layers->ReleaseLayer(n);
+        return;
+    }
+    m_Layers->CreateLayer(kGroundLayer, 800, 600, false, false);
+    m_Layers->ShowLayer(kGroundLayer, 0, 0);
+}
+
+void CApplication::ReleaseAllLayers() {
+    if (m_Layers) m_Layers->ReleaseAllLayers();
+}
+
+// ---- picture buttons
+
+void CApplication::LoadPictureButton(int which) {
+    if (which < 0 || which >= kPictureButtonCount) return;
+    PictureButtonSlot& button = m_PictureButtons[which];
+    CDisplay* display = m_MainWindow->GetDisplay();
+    if (!display) return;
+    display->ReleaseSurface(button.surface);
+    button.surface = display->CreateSurfaceFromImage(kPictureButtons[which].path);
+    if (!button.surface) return;
+    const int w = button.surface->Width(), h = button.surface->Height() / 3;
+    button.source = {0, 0, w, h};
+    button.dest = {kPictureButtons[which].x, kPictureButtonTop, kPictureButtons[which].x + w,
+                   kPictureButtonTop + h};
+}
+
+void CApplication::ShowPictureButton(int which, bool visible) {
+    if (which >= 0 && which < kPictureButtonCount) m_PictureButtons[which].visible = visible;
+}
+
+void CApplication::SetPictureButtonFrame(int which, int frame) {
+    if (which < 0 || which >= kPictureButtonCount || frame < 0 || frame > 2) return;
+    PictureButtonSlot& button = m_PictureButtons[which];
+    if (!button.surface) return;
+    const int h = button.surface->Height() / 3;
+    button.source = {0, frame * h, button.surface->Width(), (frame + 1) * h};
+}
+
+CSurface* CApplication::PictureButton(int which) const {
+    return which >= 0 && which < kPictureButtonCount ? m_PictureButtons[which].surface : nullptr;
+}
+
+void CApplication::ReleasePictureButtons() {
+    CDisplay* display = m_MainWindow ? m_MainWindow->GetDisplay() : nullptr;
+    for (PictureButtonSlot& button : m_PictureButtons) {
+        if (display) display->ReleaseSurface(button.surface);
+        button = {};
+    }
 }
 
 int CApplication::SetScreenMode(int mode) {
@@ -287,7 +451,12 @@ int CApplication::SetScreenMode(int mode) {
     }
     int depth = entered == 0 ? m_MainWindow->DesktopDepth() : entered;
     CSystem::Platform().Clock().Wait(kModeSwitchPause);
+    // 5. Every owner of surfaces.
     if (m_ComposeSurface) m_ComposeSurface->Restore(depth);
+    if (m_Layers) m_Layers->DepthChanged(depth);
+    // Text: the two message windows, the help window and the window effect are restored here.
+    for (PictureButtonSlot& button : m_PictureButtons)
+        if (button.surface) button.surface->Restore(depth);
     if (CScene* scene = CurrentScene()) scene->OnDisplayModeChanged(depth);
     frameEnabled = true;
     return entered;
@@ -299,6 +468,7 @@ void CApplication::ApplyConfig() {
     if (c.screenMode != entered) entered = SetScreenMode(c.screenMode);
     instantText = c.textSpeed == 0;
     textSpeed = c.textSpeed;
+    if (m_Layers) m_Layers->effectsEnabled = c.screenEffects != 0;
     // When no mode at all could be entered, the settings keep the windowed mode, so that the next start
     // does not ask for the same failing mode again.
     c.screenMode = entered < 0 ? 0 : entered;
@@ -306,11 +476,21 @@ void CApplication::ApplyConfig() {
 
 void CApplication::ReturnToTitle() {
     pictureMode = false;
+    for (PictureButtonSlot& button : m_PictureButtons) button.visible = false;
     layerMode = false;
+    if (m_Layers) m_Layers->fullRedraw = true;
     if (m_GameState) m_GameState->Reset();
     useWindow2 = false;
     helpWindowVisible = false;
     if (CScene* scene = CurrentScene()) scene->ResetSequence();
+    if (m_Layers) {
+        m_Layers->ReleaseAllLayers();
+        // The new table keeps drawing everything, as the title screens need, and takes the effects
+        // setting: a table fresh from its constructor would have neither.
+        m_Layers = std::make_unique<CLayerTable>(m_MainWindow->GetDisplay(), m_SurfaceDepth);
+        m_Layers->fullRedraw = true;
+        m_Layers->effectsEnabled = !skipMode && m_Config.Record().screenEffects != 0;
+    }
     if (CDisplay* display = m_MainWindow->GetDisplay()) {
         if (m_ComposeSurface) display->ReleaseSurface(m_ComposeSurface);
         m_ComposeSurface = display->CreateSurface(800, 600);
@@ -323,11 +503,13 @@ void CApplication::ReturnToTitle() {
 void CApplication::StartSkip() {
     skipMode = true;
     effectsAllowed = false;
+    if (m_Layers) m_Layers->effectsEnabled = false;
 }
 
 void CApplication::StopSkip() {
     skipMode = false;
     effectsAllowed = true;
+    if (m_Layers) m_Layers->effectsEnabled = m_Config.Record().screenEffects != 0;
 }
 
 void CApplication::FlashWhite() {
@@ -338,6 +520,8 @@ void CApplication::FlashWhite() {
     CTimer timer;
     timer.Restart();
     while (timer.Elapsed() < kFlashMs) CSystem::Platform().Clock().Wait(1);
+    // A cut: the next composition draws the whole picture again over the white.
+    if (m_Layers) m_Layers->StartTransition(1, 0);
     ComposeFrame();
     if (back && primary) primary->Present(*back, 0, 0, 800, 600);
 }

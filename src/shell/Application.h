@@ -3,7 +3,9 @@
 // overlays, and turns every frame into: run the focused screen, compose the back buffer, switch scenes.
 #include <cstdint>
 #include <memory>
+#include <string>
 
+#include "media/Surface.h"
 #include "save/GlobalData.h"
 #include "shell/Config.h"
 #include "shell/MainWindow.h"
@@ -12,6 +14,7 @@
 class CInputRouter;
 class CSurface;
 struct GameState;
+class CLayerTable;
 
 enum EOverlay {
     kOverlaySetup = 0,
@@ -20,6 +23,9 @@ enum EOverlay {
     kOverlaySave = 3,
     kOverlayCount = 4
 };
+
+// The two small picture buttons of the story screen.
+enum EPictureButton { kButtonZoom = 0, kButtonSuke = 1, kPictureButtonCount = 2 };
 
 // Makes the scene of an id, or none for an id that has no screen.
 using SceneFactory = CScene* (*)(CApplication* app, int id);
@@ -76,6 +82,27 @@ class CApplication {
     GameState* GetGameState() { return m_GameState.get(); }
     CSurface* ComposeSurface() const { return m_ComposeSurface; }
 
+    // The numbered picture layers and the backdrop; none only if it could not be made.
+    CLayerTable* Layers() const { return m_Layers.get(); }
+    // Forwarders for scenes, which need only the application. Releasing layer 90 (the black ground of
+    // the screens) makes it an 800 x 600 black layer again, shown at the next frame.
+    void CreateLayer(int n, int width, int height, bool alpha, bool colourKey);
+    void LoadLayer(int n, const std::string& fileName, bool alpha, bool colourKey);
+    void ShowLayer(int n, int effect, int duration);
+    void MoveTo(int n, int x, int y);
+    void SetSourceRect(int n, int left, int top, int right, int bottom);
+    void SetDestRect(int n, int left, int top, int right, int bottom);
+    void ReleaseLayer(int n);
+    void ReleaseAllLayers();
+
+    // The picture buttons b_zoom (576, 6) and b_suke (688, 6): a column of three frames each.
+    // Loading releases the old picture and selects frame 0; the buttons are drawn over the frame
+    // with the colour key while visible.
+    void LoadPictureButton(int which);
+    void ShowPictureButton(int which, bool visible);
+    void SetPictureButtonFrame(int which, int frame);
+    CSurface* PictureButton(int which) const;
+
     // Frame flags.
     bool frameEnabled = true;
     bool layerMode = true;
@@ -105,6 +132,21 @@ class CApplication {
     void CloseOverlay(EOverlay which, CMessageHandler* newTarget);
     void DeleteOverlay(EOverlay which);
     void TraceOverlay(EOverlay which, bool open);
+    // The three ways of composing the back buffer, and the buttons drawn over every one.
+    void ComposePictureMode(CSurface& back);
+    void ComposeLayerMode(CSurface& back);
+    void ComposePlainMode(CSurface& back);
+    void DrawFrameButtons(CSurface& back);
+    // The bottom of the top strip that the frame restores from composeSurface.
+    int TopStripBottom() const;
+    void ReleasePictureButtons();
+
+    struct PictureButtonSlot {
+        CSurface* surface = nullptr;
+        CRect source;
+        CRect dest;
+        bool visible = false;
+    };
 
     Config m_Config;
     int m_SurfaceDepth = 0;
@@ -113,6 +155,8 @@ class CApplication {
     CSurface* m_ComposeSurface = nullptr;
     std::unique_ptr<GameState> m_GameState;
     std::unique_ptr<GlobalData> m_GlobalData;
+    std::unique_ptr<CLayerTable> m_Layers;
+    PictureButtonSlot m_PictureButtons[kPictureButtonCount];
     std::unique_ptr<CInputRouter> m_InputRouter;
     OverlaySlot m_Overlays[kOverlayCount];
     static SceneFactory s_Factory;
