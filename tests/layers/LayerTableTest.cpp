@@ -556,9 +556,9 @@ TEST_F(ScreenTransitionTest, RuleTransitionWaitsWhileBusyAndUsesTheRuleImage) {
 }
 
 TEST_F(ScreenTransitionTest, RuleTransitionWithoutRuleEffectsCuts) {
-    Build();  // the table's own rule effects: none until the effects exist
+    Build();
+    table->SetRuleEffect(0, nullptr);
     CImageRegistry::Solid("rule.bmp", 800, 600, 0x808080);
-    if (table->RuleEffect(0)) GTEST_SKIP() << "the rule effects exist";
     EXPECT_FALSE(table->StartRuleTransition(24, 200, "rule.bmp"));
     EXPECT_EQ(table->TransitionState(), CLayerTable::kScreenCut);
 }

@@ -30,7 +30,11 @@ CTempDir::~CTempDir() {
 
 CPlatformTest::CPlatformTest() {
     platform.SetLog(nullptr);
-    platform.SetLockFolder(fs::temp_directory_path().string());
+    static std::atomic<int> lockCounter{0};
+    m_LockFolder = fs::temp_directory_path() /
+                   ("tovel-lock-" + std::to_string(::getpid()) + "-" + std::to_string(lockCounter++));
+    fs::create_directories(m_LockFolder);
+    platform.SetLockFolder(m_LockFolder.string());
     InstallTestFonts(platform);
     CSystem::Install(&platform);
 }
@@ -38,6 +42,8 @@ CPlatformTest::CPlatformTest() {
 CPlatformTest::~CPlatformTest() {
     CSystem::Install(nullptr);
     m_TempDir.reset();
+    std::error_code ec;
+    fs::remove_all(m_LockFolder, ec);
 }
 
 const fs::path& CPlatformTest::TempDir() {

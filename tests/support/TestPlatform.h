@@ -36,6 +36,9 @@ class CPlatformTest : public ::testing::Test {
 
   private:
     std::unique_ptr<CTempDir> m_TempDir;
+    // The single-instance lock of this test alone, so that tests running side by side never see
+    // each other's game as a first instance.
+    std::filesystem::path m_LockFolder;
 };
 
 // Reads a whole file; empty when it does not exist.
