@@ -5,7 +5,10 @@
 
 int main(int argc, char** argv) {
     CEntryArgs args;
-    for (int i = 1; i < argc; ++i) args.commandLine += (i > 1 ? " " : "") + std::string(argv[i]);
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1) args.commandLine += ' ';
+        args.commandLine += argv[i];
+    }
     CSdlPlatform platform;
     if (!platform.Init()) return 1;
     CSystem::Install(&platform);

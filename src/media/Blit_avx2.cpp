@@ -15,10 +15,9 @@ inline __m256i BlendBytes(__m256i s, __m256i d, __m256i a) {
     const __m256i neg = _mm256_subs_epu8(d, s);
     const __m256i diff = _mm256_or_si256(pos, neg);
     // Unpack and pack work within each 128-bit half alike, so the bytes come back in place.
-    const __m256i lo = _mm256_srli_epi16(
-        _mm256_mullo_epi16(_mm256_unpacklo_epi8(diff, zero), _mm256_unpacklo_epi8(a, zero)), 8);
-    const __m256i hi = _mm256_srli_epi16(
-        _mm256_mullo_epi16(_mm256_unpackhi_epi8(diff, zero), _mm256_unpackhi_epi8(a, zero)), 8);
+    // (diff << 8) * a >> 16 is diff * a >> 8: the high half of the product needs no shift.
+    const __m256i lo = _mm256_mulhi_epu16(_mm256_unpacklo_epi8(zero, diff), _mm256_unpacklo_epi8(a, zero));
+    const __m256i hi = _mm256_mulhi_epu16(_mm256_unpackhi_epi8(zero, diff), _mm256_unpackhi_epi8(a, zero));
     const __m256i mag = _mm256_packus_epi16(lo, hi);
     return _mm256_sub_epi8(_mm256_add_epi8(d, _mm256_min_epu8(mag, pos)), _mm256_min_epu8(mag, neg));
 }
@@ -51,14 +50,15 @@ inline __m256i Weights(__m256i a) {
 }  // namespace
 
 void BlendBytesRowAvx2(uint8_t* dst, const uint8_t* src, const uint8_t* alpha, int bytes, bool keepFourth) {
-    const __m256i keep = _mm256_set1_epi32(0x00FFFFFF);
+    // The fourth byte of each pixel is taken back from the destination in one byte select.
+    const __m256i fourth = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
     int i = 0;
     for (; i + 32 <= bytes; i += 32) {
         const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
         const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
         const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(alpha + i));
         __m256i r = BlendBytes(s, d, a);
-        if (keepFourth) r = _mm256_or_si256(_mm256_and_si256(r, keep), _mm256_andnot_si256(keep, d));
+        if (keepFourth) r = _mm256_blendv_epi8(r, d, fourth);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), r);
     }
     BlendBytesRowSse2(dst + i, src + i, alpha + i, bytes - i, keepFourth);

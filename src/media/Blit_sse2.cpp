@@ -19,10 +19,9 @@ inline __m128i BlendBytes(__m128i s, __m128i d, __m128i a) {
     const __m128i pos = _mm_subs_epu8(s, d);
     const __m128i neg = _mm_subs_epu8(d, s);
     const __m128i diff = _mm_or_si128(pos, neg);
-    const __m128i lo =
-        _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(diff, zero), _mm_unpacklo_epi8(a, zero)), 8);
-    const __m128i hi =
-        _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(diff, zero), _mm_unpackhi_epi8(a, zero)), 8);
+    // (diff << 8) * a >> 16 is diff * a >> 8: the high half of the product needs no shift.
+    const __m128i lo = _mm_mulhi_epu16(_mm_unpacklo_epi8(zero, diff), _mm_unpacklo_epi8(a, zero));
+    const __m128i hi = _mm_mulhi_epu16(_mm_unpackhi_epi8(zero, diff), _mm_unpackhi_epi8(a, zero));
     const __m128i mag = _mm_packus_epi16(lo, hi);
     // mag <= |s - d|, so only the side that holds the difference lets it through.
     return _mm_sub_epi8(_mm_add_epi8(d, _mm_min_epu8(mag, pos)), _mm_min_epu8(mag, neg));

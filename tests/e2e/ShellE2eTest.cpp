@@ -93,3 +93,22 @@ TEST(ShellE2e, SecondInstanceInTheSameFolderEndsSilently) {
     CPlayResult again = RunTovelPlay(dir.Path(), "100 syskey 115\n");
     EXPECT_FALSE(again.Events("scene").empty());
 }
+
+TEST(ShellE2e, UnwritableSaveFolderIsReportedAndTheGameGoesOn) {
+    CTempDir dir;
+    // A plain file named "sav" stands where the folder should be.
+    WriteFileBytes(dir.Path() / "sav", "not a folder");
+    CPlayResult r = RunTovelPlay(dir.Path(), "100 close\n100 answer ok\n");
+    EXPECT_EQ(r.exitCode, 0) << r.stderrText;
+    auto boxes = r.Events("msgbox");
+    ASSERT_EQ(boxes.size(), 3u);
+    EXPECT_EQ(CPlayResult::StrField(boxes[0], "text"), "ゲームを終了しますか？");
+    // The settings are saved first, the global data last; neither failure stops the shut-down.
+    EXPECT_EQ(CPlayResult::StrField(boxes[1], "text"),
+              "コンフィングのセーブに失敗しました。\n設定が保存されません。");
+    EXPECT_EQ(CPlayResult::StrField(boxes[2], "text"), "グローバルデータのセーブに失敗しました。");
+    auto exits = r.Events("exit");
+    ASSERT_EQ(exits.size(), 1u);
+    EXPECT_EQ(CPlayResult::IntField(exits[0], "code"), 0);
+    EXPECT_EQ(ReadFileBytes(dir.Path() / "sav"), "not a folder");
+}

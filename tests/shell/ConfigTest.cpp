@@ -93,6 +93,26 @@ TEST_F(ConfigTest, SaveReplacesTheOldFileWhole) {
     EXPECT_EQ(static_cast<uint8_t>(bytes[4]), 100);
 }
 
+TEST_F(ConfigTest, WritesGoThroughATemporaryFileSoAFailureLeavesTheOldFileWhole) {
+    TempDir();
+    const std::string old(reinterpret_cast<const char*>(kDefaultBytes), 40);
+    WriteFileBytes("sav/confing.sav", old);
+    // A folder where the temporary file would go: the write fails before the old file is touched.
+    fs::create_directories("sav/confing.sav.tmp");
+    Config c;
+    c.Record().screenMode = 32;
+    EXPECT_FALSE(c.Save());
+    ASSERT_EQ(platform.MessageBoxes().size(), 1u);
+    EXPECT_EQ(platform.MessageBoxes()[0].text,
+              "コンフィングのセーブに失敗しました。\n設定が保存されません。");
+    EXPECT_EQ(ReadFileBytes("sav/confing.sav"), old);
+    // Once the way is free the new record replaces the old one.
+    fs::remove("sav/confing.sav.tmp");
+    EXPECT_TRUE(c.Save());
+    EXPECT_EQ(static_cast<uint8_t>(ReadFileBytes("sav/confing.sav")[0]), 32);
+    EXPECT_FALSE(fs::exists("sav/confing.sav.tmp"));
+}
+
 TEST(ConfigSpeed, DelaysPerSetting) {
     EXPECT_EQ(TextDelayForSpeed(0), 0);
     EXPECT_EQ(TextDelayForSpeed(1), 12);

@@ -248,7 +248,11 @@ bool CHeadlessPlatform::AcquireInstanceLock(const std::string& name) {
 void CHeadlessPlatform::Event(const char* ev, const CEventFields& fields) {
     std::string line = "{\"t\":" + std::to_string(m_Clock.Milliseconds()) + ",\"ev\":" + JsonQuote(ev);
     for (const auto& [key, value] : fields.Fields()) {
-        line += "," + JsonQuote(key) + ":" + (value.number ? value.text : JsonQuote(SjisToUtf8(value.text)));
+        // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) about a chain of string sums here.
+        line += ',';
+        line += JsonQuote(key);
+        line += ':';
+        line += value.number ? value.text : JsonQuote(SjisToUtf8(value.text));
     }
     line += "}";
     Log(line);
