@@ -576,6 +576,10 @@ int CApplication::CreationDepth() const {
     return display ? display->SurfaceDepth() : 0;
 }
 
+void CApplication::RecreateMessageWindow() {
+    m_MessageWindow.reset(MakeMessageWindow());
+}
+
 CMessageWindow* CApplication::MakeMessageWindow() {
     CDisplay* display = m_MainWindow->GetDisplay();
     if (!display) return nullptr;

@@ -112,6 +112,8 @@ class CApplication {
     // The backing made anew with the configured transparency and opened; and deleted.
     void StartWindowEffect();
     void DeleteWindowEffect();
+    // The story window made anew with the configured speed (a new game leaves the menus so).
+    void RecreateMessageWindow();
     // Drawing for scenes that compose the screen themselves. The story window draws only while
     // `messageShowing`, stores its result in `textState` and then draws the click-wait mark; the second
     // window only while `messageShowing`; the help window only while `helpWindowVisible`; the backing
