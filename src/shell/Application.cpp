@@ -2,6 +2,7 @@
 
 #include "media/AlphaSurface.h"
 #include "media/Display.h"
+#include "media/LayerTable.h"
 #include "media/SoundDevice.h"
 #include "media/SoundManager.h"
 #include "media/Surface.h"
@@ -68,6 +69,9 @@ std::string SoundFileFor(const std::string& path, bool* ogg) {
     *ogg = true;
     return path + ".ogg";
 }
+const CRect kWholeScreen{0, 0, 800, 600};
+// The black ground of the screens: releasing it makes it black again.
+constexpr int kGroundLayer = 90;
 
 }  // namespace
 
@@ -106,7 +110,9 @@ CApplication::CApplication(const CEntryArgs& args) {
     // 10.
     m_GlobalData = std::make_unique<GlobalData>();
     m_GlobalData->LoadGlobalData();
-    // 11: the layer table.
+    // 11.
+    if (CDisplay* display = m_MainWindow->GetDisplay())
+        m_Layers = std::make_unique<CLayerTable>(display, m_SurfaceDepth);
     // 12.
     m_InputRouter = std::make_unique<CInputRouter>(m_MainWindow.get(), this);
     m_MainWindow->AttachRouter(m_InputRouter.get());
@@ -138,7 +144,8 @@ CApplication::~CApplication() {
     if (m_MainWindow) m_MainWindow->AttachRouter(nullptr);
     m_InputRouter.reset();
     m_SceneHolder.reset();
-    // The layer table goes here. The channels go before their device; the backing with the windows.
+    m_Layers.reset();
+    // The channels go before their device; the backing with the windows.
     m_Sound.reset();
     m_MessageWindow.reset();
     m_MessageWindow2.reset();
@@ -332,36 +339,58 @@ void CApplication::ComposeFrame() {
     if (!frameEnabled) return;
     CSurface* back = m_MainWindow->GetBackBuffer();
     if (!back) return;
-    if (pictureMode) {
-        // 3. The large picture and the backdrop's composite are copied to the back buffer here (layer
-        // table); the text goes over them.
-        if (!textHidden) {
-            DrawWindowEffectInFrame(*back);
-            DrawMessageWindows(*back);
-        }
-    } else if (layerMode) {
-        // 4. The layer table draws here (into composeSurface during a cumulative transition, else into
-        // the back buffer, which composeSurface then keeps). Unless the full-screen transition is
-        // active, the two strips the per-frame overlays cover come back from composeSurface, so that
-        // the translucent backing and the text are blended onto the picture, never onto last frame's.
-        if (m_ComposeSurface) {
-            const int top = TopStripBottom();
-            back->Blit(*m_ComposeSurface, CRect{0, 0, 800, top}, CRect{0, 0, 800, top}, false);
-            back->Blit(*m_ComposeSurface, CRect{0, kTextStripTop, 800, 600},
-                       CRect{0, kTextStripTop, 800, 600}, false);
-        }
-        if (!textHidden) {
-            DrawWindowEffectInFrame(*back);
-            DrawMessageWindows(*back);
-        }
-    } else {
-        // 5. Plain mode: the layer table draws into the back buffer here; the scene's backing and the help
-        // line go over it.
-        if (effectInPlainMode && m_WindowEffect) DrawWindowEffectInFrame(*back);
-        if (helpWindowVisible) DrawHelpWindow(*back);
-    }
+    if (pictureMode)
+        ComposePictureMode(*back);  // 3.
+    else if (layerMode)
+        ComposeLayerMode(*back);  // 4.
+    else
+        ComposePlainMode(*back);  // 5.
     // 7.
     if (!textHidden) DrawButtons(*back);
+}
+
+void CApplication::ComposePictureMode(CSurface& back) {
+    // The large picture (its source rectangle clamped to 1600 x 1200) is copied here once it exists.
+    if (m_Layers && m_Layers->Backdrop() && m_Layers->Backdrop()->Composite())
+        back.Blit(*m_Layers->Backdrop()->Composite(), kWholeScreen, kWholeScreen, false);
+    if (!textHidden) {
+        DrawWindowEffectInFrame(back);
+        DrawMessageWindows(back);
+    }
+}
+
+void CApplication::ComposeLayerMode(CSurface& back) {
+    if (m_Layers) {
+        if (m_Layers->CumulativeTransition() && m_ComposeSurface) {
+            // Each step of a cumulative effect draws over the last: they build up in composeSurface,
+            // which the text and the buttons never touch.
+            m_Layers->Draw(*m_ComposeSurface);
+            back.Blit(*m_ComposeSurface, kWholeScreen, kWholeScreen, false);
+        } else if (m_Layers->Draw(back) && m_ComposeSurface) {
+            // composeSurface keeps the last complete composition.
+            m_ComposeSurface->Blit(back, kWholeScreen, kWholeScreen, false);
+        }
+    }
+    // Outside full-screen transitions the layers draw only what changed; the strips that the text
+    // window and the buttons cover every frame come back from the kept composition, so that the
+    // translucent backing and the text are blended onto the picture, never onto last frame's.
+    if (m_ComposeSurface && (!m_Layers || m_Layers->TransitionState() == CLayerTable::kScreenIdle)) {
+        const CRect top{0, 0, 800, TopStripBottom()};
+        const CRect bottom{0, kTextStripTop, 800, 600};
+        back.Blit(*m_ComposeSurface, top, top, false);
+        back.Blit(*m_ComposeSurface, bottom, bottom, false);
+    }
+    if (!textHidden) {
+        DrawWindowEffectInFrame(back);
+        DrawMessageWindows(back);
+    }
+}
+
+void CApplication::ComposePlainMode(CSurface& back) {
+    if (m_Layers) m_Layers->Draw(back);
+    // The scene's backing and the help line go over the layers.
+    if (effectInPlainMode && m_WindowEffect) DrawWindowEffectInFrame(back);
+    if (helpWindowVisible) DrawHelpWindow(back);
 }
 
 void CApplication::DrawWindowEffectInFrame(CSurface& screen) {
@@ -398,6 +427,46 @@ int CApplication::TopStripBottom() const {
     return kDefaultTopStrip;
 }
 
+// ---- layers
+
+void CApplication::CreateLayer(int n, int width, int height, bool alpha, bool colourKey) {
+    if (m_Layers) m_Layers->CreateLayer(n, width, height, alpha, colourKey);
+}
+
+void CApplication::LoadLayer(int n, const std::string& fileName, bool alpha, bool colourKey) {
+    if (m_Layers) m_Layers->LoadLayer(n, fileName, alpha, colourKey);
+}
+
+void CApplication::ShowLayer(int n, int effect, int duration) {
+    if (m_Layers) m_Layers->ShowLayer(n, effect, duration);
+}
+
+void CApplication::MoveTo(int n, int x, int y) {
+    if (m_Layers) m_Layers->MoveTo(n, x, y);
+}
+
+void CApplication::SetSourceRect(int n, int left, int top, int right, int bottom) {
+    if (m_Layers) m_Layers->SetSourceRect(n, left, top, right, bottom);
+}
+
+void CApplication::SetDestRect(int n, int left, int top, int right, int bottom) {
+    if (m_Layers) m_Layers->SetDestRect(n, left, top, right, bottom);
+}
+
+void CApplication::ReleaseLayer(int n) {
+    if (!m_Layers) return;
+    if (n != kGroundLayer) {
+        m_Layers->ReleaseLayer(n);
+        return;
+    }
+    m_Layers->CreateLayer(kGroundLayer, 800, 600, false, false);
+    m_Layers->ShowLayer(kGroundLayer, 0, 0);
+}
+
+void CApplication::ReleaseAllLayers() {
+    if (m_Layers) m_Layers->ReleaseAllLayers();
+}
+
 int CApplication::SetScreenMode(int mode) {
     frameEnabled = false;
     static const int kChain1516[] = {24, 32, 0};
@@ -427,7 +496,7 @@ int CApplication::SetScreenMode(int mode) {
     CSystem::Platform().Clock().Wait(kModeSwitchPause);
     // 5. Every owner of surfaces remakes them at the new depth.
     if (m_ComposeSurface) m_ComposeSurface->Restore(depth);
-    // The layer table is told here.
+    if (m_Layers) m_Layers->DepthChanged(depth);
     if (m_MessageWindow) m_MessageWindow->DepthChanged(depth);
     if (m_MessageWindow2) m_MessageWindow2->DepthChanged(depth);
     if (m_HelpWindow) m_HelpWindow->DepthChanged(depth);
@@ -454,7 +523,7 @@ void CApplication::ApplyConfig() {
         m_MessageWindow->SetInterval(TextDelayForSpeed(c.textSpeed));
         m_MessageWindow->SetRubyDisplay(c.ruby != 0);
     }
-    // The layer table's effects byte is set here.
+    if (m_Layers) m_Layers->effectsEnabled = c.screenEffects != 0;
     if (m_Sound) {
         m_Sound->SetMusicVolume(c.musicVolume);
         m_Sound->SetEffectVolume(c.effectsVolume);
@@ -470,11 +539,19 @@ void CApplication::ReturnToTitle() {
     ShowPictureButton(kButtonZoom, false);
     ShowPictureButton(kButtonSuke, false);
     layerMode = false;
+    if (m_Layers) m_Layers->fullRedraw = true;
     useWindow2 = false;
     if (m_HelpWindow) m_HelpWindow->SetMessage("", "");
     helpWindowVisible = false;
     if (CScene* scene = CurrentScene()) scene->ResetSequence();
-    // The layers are released and the layer table made anew here.
+    if (m_Layers) {
+        m_Layers->ReleaseAllLayers();
+        // The new table keeps drawing everything, as the title screens need, and takes the effects
+        // setting: a table fresh from its constructor would have neither.
+        m_Layers = std::make_unique<CLayerTable>(m_MainWindow->GetDisplay(), m_SurfaceDepth);
+        m_Layers->fullRedraw = true;
+        m_Layers->effectsEnabled = !skipMode && m_Config.Record().screenEffects != 0;
+    }
     if (CDisplay* display = m_MainWindow->GetDisplay()) {
         if (m_ComposeSurface) display->ReleaseSurface(m_ComposeSurface);
         m_ComposeSurface = display->CreateSurface(800, 600);
@@ -493,14 +570,14 @@ void CApplication::StartSkip() {
     if (m_Bar[0].image) SetButtonFrame(0, 2);
     skipMode = true;
     effectsAllowed = false;
-    // The layer table's effects byte := 0 here.
+    if (m_Layers) m_Layers->effectsEnabled = false;
 }
 
 void CApplication::StopSkip() {
     if (m_Bar[0].image) SetButtonFrame(0, 0);
     skipMode = false;
     effectsAllowed = true;
-    // The layer table's effects byte := the configuration's screen-effects byte here.
+    if (m_Layers) m_Layers->effectsEnabled = m_Config.Record().screenEffects != 0;
 }
 
 void CApplication::FlashWhite() {
@@ -511,6 +588,8 @@ void CApplication::FlashWhite() {
     CTimer timer;
     timer.Restart();
     while (timer.Elapsed() < kFlashMs) CSystem::Platform().Clock().Wait(1);
+    // A cut: the next composition draws the whole picture again over the white.
+    if (m_Layers) m_Layers->StartTransition(1, 0);
     ComposeFrame();
     if (back && primary) primary->Present(*back, 0, 0, 800, 600);
 }

@@ -20,6 +20,7 @@ class CMessageWindow;
 class CSoundDevice;
 class CSoundManager;
 class CSurface;
+class CLayerTable;
 
 enum EOverlay {
     kOverlaySetup = 0,
@@ -153,6 +154,19 @@ class CApplication {
     GlobalData* GetGlobalData() { return m_GlobalData.get(); }
     CSurface* ComposeSurface() const { return m_ComposeSurface; }
 
+    // The numbered picture layers and the backdrop; none only if it could not be made.
+    CLayerTable* Layers() const { return m_Layers.get(); }
+    // Forwarders for scenes, which need only the application. Releasing layer 90 (the black ground of
+    // the screens) makes it an 800 x 600 black layer again, shown at the next frame.
+    void CreateLayer(int n, int width, int height, bool alpha, bool colourKey);
+    void LoadLayer(int n, const std::string& fileName, bool alpha, bool colourKey);
+    void ShowLayer(int n, int effect, int duration);
+    void MoveTo(int n, int x, int y);
+    void SetSourceRect(int n, int left, int top, int right, int bottom);
+    void SetDestRect(int n, int left, int top, int right, int bottom);
+    void ReleaseLayer(int n);
+    void ReleaseAllLayers();
+
     // Frame flags.
     bool frameEnabled = true;
     bool layerMode = true;
@@ -186,6 +200,10 @@ class CApplication {
     int CreationDepth() const;
     CMessageWindow* MakeMessageWindow();
     void TraceSound(int channel, const char* op, const std::string& file = std::string());
+    // The three ways of composing the back buffer.
+    void ComposePictureMode(CSurface& back);
+    void ComposeLayerMode(CSurface& back);
+    void ComposePlainMode(CSurface& back);
     // ComposeFrame's parts of the text.
     void DrawWindowEffectInFrame(CSurface& screen);
     void DrawMessageWindows(CSurface& screen);
@@ -206,6 +224,7 @@ class CApplication {
     std::unique_ptr<CSceneHolder> m_SceneHolder;
     CSurface* m_ComposeSurface = nullptr;
     std::unique_ptr<GlobalData> m_GlobalData;
+    std::unique_ptr<CLayerTable> m_Layers;
     std::unique_ptr<CInputRouter> m_InputRouter;
     OverlaySlot m_Overlays[kOverlayCount];
     static SceneFactory s_Factory;
