@@ -8,8 +8,10 @@
 #include "media/Surface.h"
 #include "shell/Encoding.h"
 #include "shell/InputRouter.h"
+#include "shell/SceneFactory.h"
 #include "shell/System.h"
 #include "shell/Timer.h"
+#include "story/GameState.h"
 #include "text/MessageBack.h"
 #include "text/MessageWindow.h"
 
@@ -108,6 +110,8 @@ CApplication::CApplication(const CEntryArgs& args) {
     // 9.
     if (CDisplay* display = m_MainWindow->GetDisplay()) m_ComposeSurface = display->CreateSurface(800, 600);
     // 10.
+    m_GameState = std::make_unique<GameState>();
+    m_GameState->Reset();
     m_GlobalData = std::make_unique<GlobalData>();
     m_GlobalData->LoadGlobalData();
     // 11.
@@ -156,6 +160,7 @@ CApplication::~CApplication() {
         m_MainWindow->GetDisplay()->ReleaseSurface(m_ComposeSurface);
     m_ComposeSurface = nullptr;
     m_MainWindow.reset();
+    m_GameState.reset();
     if (m_GlobalData) m_GlobalData->SaveGlobalData();
     m_GlobalData.reset();
 }
@@ -173,7 +178,7 @@ CScene* CApplication::CreateScene(CApplication* app, int id) {
         w->SetMenuEnabled(menu::kSetup, true);
         w->SetMenuEnabled(menu::kAbout, true);
     }
-    return s_Factory ? s_Factory(app, id) : nullptr;
+    return s_Factory ? s_Factory(app, id) : GameSceneFactory(app, id);
 }
 
 void CApplication::CallScene(int id) {
@@ -540,6 +545,7 @@ void CApplication::ReturnToTitle() {
     ShowPictureButton(kButtonSuke, false);
     layerMode = false;
     if (m_Layers) m_Layers->fullRedraw = true;
+    if (m_GameState) m_GameState->Reset();
     useWindow2 = false;
     if (m_HelpWindow) m_HelpWindow->SetMessage("", "");
     helpWindowVisible = false;

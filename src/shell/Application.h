@@ -21,6 +21,7 @@ class CSoundDevice;
 class CSoundManager;
 class CSurface;
 class CLayerTable;
+struct GameState;
 
 enum EOverlay {
     kOverlaySetup = 0,
@@ -152,6 +153,7 @@ class CApplication {
     CInputRouter* InputRouter() const { return m_InputRouter.get(); }
     Config& GetConfig() { return m_Config; }
     GlobalData* GetGlobalData() { return m_GlobalData.get(); }
+    GameState* GetGameState() { return m_GameState.get(); }
     CSurface* ComposeSurface() const { return m_ComposeSurface; }
 
     // The numbered picture layers and the backdrop; none only if it could not be made.
@@ -223,6 +225,7 @@ class CApplication {
     CScreenButton m_PictureButtons[kPictureButtonCount];
     std::unique_ptr<CSceneHolder> m_SceneHolder;
     CSurface* m_ComposeSurface = nullptr;
+    std::unique_ptr<GameState> m_GameState;
     std::unique_ptr<GlobalData> m_GlobalData;
     std::unique_ptr<CLayerTable> m_Layers;
     std::unique_ptr<CInputRouter> m_InputRouter;

@@ -1,0 +1,39 @@
+#include "story/GameState.h"
+
+#include <cstring>
+
+#include "shell/Encoding.h"
+
+void GameState::Reset() {
+    // The record is cleared whole, so that a slot written from it never carries bytes of an old game.
+    std::memset(this, 0, sizeof *this);
+    saveYear = 2003;
+    saveMonth = 4;
+    saveDay = 16;
+    saveHour = 23;
+    saveMinute = 59;
+    saveSecond = 59;
+    CopyField(scriptName, "scr/begin.txt");
+    vars[1] = 1;  // day 1
+    vars[2] = 8;  // 8 o'clock
+    for (int k = 3; k <= 6; ++k) vars[k] = 1;
+    for (int k = 7; k <= 10; ++k) vars[k] = 0;
+}
+
+void GameState::CopyField(char* dest, size_t capacity, const char* source) {
+    if (capacity == 0) return;
+    size_t length = std::strlen(source);
+    if (length >= capacity) {
+        // Cut before the character that would not fit whole.
+        size_t keep = 0;
+        for (size_t i = 0; i < capacity - 1;) {
+            const size_t step = IsSjisLead(static_cast<unsigned char>(source[i])) ? 2 : 1;
+            if (i + step > capacity - 1) break;
+            i += step;
+            keep = i;
+        }
+        length = keep;
+    }
+    std::memmove(dest, source, length);
+    dest[length] = '\0';
+}

@@ -1,0 +1,420 @@
+#include "story/StoryScene.h"
+
+#include <cstring>
+#include <string>
+
+#include "save/GlobalData.h"
+#include "shell/Application.h"
+#include "shell/Encoding.h"
+#include "shell/System.h"
+#include "story/GameState.h"
+
+namespace {
+
+// A script that loops without ever ending a step would hold the frame for good; after this many lines
+// the step ends and the loop goes on in the next frame, so that the window keeps answering.
+constexpr int kMaxLinesPerStep = 1 << 20;
+
+}  // namespace
+
+int CStoryScene::s_Sequence = 0;
+
+CStoryScene::CStoryScene(CApplication* app) : CScene(app) {
+    m_State = app ? app->GetGameState() : nullptr;
+    m_Global = app ? app->GetGlobalData() : nullptr;
+    if (!app) return;
+    // 1. Skipping is left as it is. 2. No message is on screen yet.
+    app->messageShowing = false;
+    // 3. Saving and loading are not offered while a scene replay runs.
+    if (CMainWindow* w = app->MainWindow()) {
+        const bool replay = m_State && m_State->flags[800];
+        w->SetMenuEnabled(menu::kReturnToTitle, !replay);
+        w->SetMenuEnabled(menu::kSave, !replay);
+        w->SetMenuEnabled(menu::kLoad, !replay);
+        w->SetMenuEnabled(menu::kQuit, true);
+        w->SetMenuEnabled(menu::kSkipToChoice, true);
+        w->SetMenuEnabled(menu::kSetup, true);
+        w->SetMenuEnabled(menu::kAbout, true);
+    }
+    // 6. The members start cleared by their initialisers.
+    if (m_State) {
+        // 7. The script of the saved position, at the saved line; the position itself stays as saved.
+        const int32_t line = m_State->scriptLine;
+        m_Reader = std::make_unique<CScriptReader>();
+        if (m_Reader->Open(m_State->scriptName))
+            m_Reader->SeekToLine(line);
+        else
+            m_OpenFailed = true;  // the first frame returns to the title (a switch cannot be asked for
+                                  // while this scene is being built)
+        m_State->scriptLine = line;
+        // 10. The return stack from its mirror.
+        for (int i = 0; i < kCallDepth; ++i) {
+            CCallEntry& e = m_CallStack[i];
+            e = CCallEntry();
+            if (m_State->callUsed[i]) {
+                e.used = true;
+                GameState::CopyField(e.script, m_State->callScript[i]);
+                e.line = m_State->callLine[i];
+            }
+        }
+    }
+    // 14.
+    app->ApplyConfig();
+}
+
+CStoryScene::~CStoryScene() {
+    if (!m_App) return;
+    if (CMainWindow* w = m_App->MainWindow()) {
+        w->SetMenuEnabled(menu::kSave, false);
+        w->SetMenuEnabled(menu::kSkipToChoice, false);
+    }
+    m_App->StopSkip();
+    m_Reader.reset();
+    m_App->effectInPlainMode = false;
+    m_App->helpWindowVisible = false;
+}
+
+void CStoryScene::OnIdle(HWindow) {
+    RunSequence();
+    Update();
+    UpdateTimers();
+}
+
+void CStoryScene::ResetSequence() {
+    s_Sequence = 0;
+}
+
+void CStoryScene::RunSequence() {
+    if (m_Halted || !m_State) return;
+    if (m_OpenFailed) {
+        Abandon();
+        return;
+    }
+    if (m_App->messageShowing) return;
+    if (waitActive || choiceShown || zoomWait || altWait) {
+        if (prologueActive) PrologueStep();
+        return;
+    }
+    if (prologueActive) {
+        PrologueStep();
+        return;
+    }
+    if (trustAnimating || netaAnimating) return;
+    Step();
+}
+
+void CStoryScene::Update() {
+    if (!m_State) return;
+    // A heroine out of the running keeps her trust pinned at level 1 with 0 points.
+    for (int k = 1; k <= 4; ++k) {
+        if (m_State->flags[k]) {
+            m_State->vars[2 + k] = 1;
+            m_State->vars[6 + k] = 0;
+        }
+    }
+    // The pause timer, on the unsigned difference so that the clock may wrap.
+    if (waitActive && TimeGetTime() - waitStart >= waitDuration) {
+        waitActive = false;
+        waitDuration = 0;
+    }
+}
+
+void CStoryScene::UpdateTimers() {
+    // The repeat sounds and the view animations run here with the sound and view commands.
+}
+
+void CStoryScene::StartWait(uint32_t ms) {
+    waitActive = true;
+    waitStart = TimeGetTime();
+    waitDuration = ms;
+}
+
+bool CStoryScene::OpenScript(const std::string& name) {
+    m_Reader = std::make_unique<CScriptReader>();
+    return m_Reader->Open(name);
+}
+
+void CStoryScene::Abandon() {
+    m_Halted = true;
+    m_App->ReturnToTitle();
+}
+
+// Every line read is also marked in the read marks, which come with their own store.
+void CStoryScene::Step() {
+    const CScriptCommandInfo* command = nullptr;
+    for (int lines = 0; lines < kMaxLinesPerStep; ++lines) {
+        m_State->choicePending = 0;
+        GameState::CopyField(m_State->scriptName, m_Reader->Name());
+        const bool have = m_Reader->ReadLine(m_Line);
+        m_State->scriptLine = m_Reader->LineCount();
+        selectPending = false;
+        messageOpen = false;
+        if (!have) {
+            // The end of the text ends the script as #end does (the text is never read beyond).
+            CmdEnd();
+            voiceForText = false;
+            return;
+        }
+        switch (ClassifyScriptLine(m_Line, &command)) {
+            case EScriptLineKind::Blank:
+            case EScriptLineKind::Comment:
+                continue;
+            case EScriptLineKind::Text:
+                ShowTextLine(m_Line);
+                AfterMessage();
+                return;
+            case EScriptLineKind::Command:
+                break;
+        }
+        m_MessageShown = false;
+        Execute(*command, m_Line);
+        if (m_Halted) return;
+        if (command->flow == EScriptFlow::RunsOn) {
+            voiceForText = false;
+            continue;
+        }
+        // #play and #voice tie their voice to the next message; a message keeps the voice it has.
+        const EScriptCommand id = command->id;
+        if (id != EScriptCommand::Play && id != EScriptCommand::Voice && id != EScriptCommand::Text &&
+            id != EScriptCommand::TextNw)
+            voiceForText = false;
+        if (m_MessageShown) AfterMessage();
+        return;
+    }
+}
+
+void CStoryScene::AfterMessage() {
+    const int n = voiceCountdown;
+    voiceCountdown = n - 1;
+    // With n >= 2 the voice plays on with this message; otherwise it ends (the voice channel is stopped
+    // and the voice button refreshed with the sound commands).
+    if (n < 2) voiceForText = false;
+    messageOpen = true;
+}
+
+void CStoryScene::Execute(const CScriptCommandInfo& command, const CScriptLine& line) {
+    using E = EScriptCommand;
+    switch (command.id) {
+        case E::End:
+            CmdEnd();
+            break;
+        case E::Goto:
+            CmdGoto(line);
+            break;
+        case E::IfVarVar:
+        case E::IfVarCons:
+        case E::IfFlagCons:
+        case E::IfFlagFlag:
+        case E::IfVerVer:
+        case E::IfVerCons:
+            CmdCondition(command.id, line);
+            break;
+        case E::Exec:
+            CmdExec(line);
+            break;
+        case E::Call:
+            CmdCall(line);
+            break;
+        case E::SetVar:
+            CmdSetVar(line);
+            break;
+        case E::AddVar:
+            CmdAddVar(line);
+            break;
+        case E::SetVarVar:
+            CmdSetVarVar(line);
+            break;
+        case E::SetFlag:
+            CmdSetFlag(line);
+            break;
+        case E::GlobalSetVar:
+            CmdGlobalSetVar(line);
+            break;
+        case E::GlobalAddVar:
+            CmdGlobalAddVar(line);
+            break;
+        case E::GlobalSetFlag:
+            CmdGlobalSetFlag(line);
+            break;
+        case E::Avr:
+            CmdAvr(line);
+            break;
+        case E::Nyo:
+            CmdNyo(line);
+            break;
+        case E::Wait:
+            CmdWait(line);
+            break;
+        case E::Scenario:
+            CmdScenario();
+            break;
+        // Commands without effect.
+        case E::Title:
+        case E::Label:
+        case E::ZoomNon:
+        case E::ZoomOk:
+        case E::GamanUp:
+        case E::Snow:
+        case E::Snow2:
+            break;
+
+        case E::Load:
+            CmdLoad(line);
+            break;
+        case E::Delete:
+            CmdDelete(line);
+            break;
+        case E::LoadSp:
+            CmdLoadSp(line);
+            break;
+        case E::DeleteSp:
+            CmdDeleteSp(line);
+            break;
+        case E::Update:
+            CmdUpdate(line);
+            break;
+        case E::UpdateNw:
+            CmdUpdateNw(line);
+            break;
+
+        case E::Text:
+            CmdText(false);
+            break;
+        case E::TextNw:
+            CmdText(true);
+            break;
+        case E::TextwindowShow:
+            CmdTextwindowShow();
+            break;
+        case E::TextwindowErase:
+            CmdTextwindowErase();
+            break;
+        case E::Select:
+            CmdSelect();
+            break;
+        case E::Fontsize:
+            CmdFontsize(line);
+            break;
+        case E::Removefontsize:
+            CmdRemovefontsize();
+            break;
+        case E::Auto:
+            CmdAuto(true);
+            break;
+        case E::AutoOff:
+            CmdAuto(false);
+            break;
+
+        case E::Play:
+            CmdPlay(line);
+            break;
+        case E::Voice:
+            CmdVoice(line);
+            break;
+        case E::Stop:
+            CmdStop(line);
+            break;
+        case E::Flash:
+            CmdFlash();
+            break;
+        case E::Shake:
+            CmdShake();
+            break;
+        case E::Wave:
+            CmdWave(line);
+            break;
+        case E::Endeffect:
+            CmdEndeffect();
+            break;
+        case E::Negaposi:
+            CmdColourMode(1);
+            break;
+        case E::Sepia:
+            CmdColourMode(2);
+            break;
+        case E::Monochro:
+            CmdColourMode(3);
+            break;
+        case E::DefaultColor:
+            CmdColourMode(0);
+            break;
+        case E::CinemaIn:
+            CmdCinema(true);
+            break;
+        case E::CinemaOut:
+            CmdCinema(false);
+            break;
+        case E::ZoomOn:
+            CmdZoomOn(false);
+            break;
+        case E::ExtraZoomOn:
+            CmdZoomOn(true);
+            break;
+        case E::ZoomOff:
+            CmdZoomOff();
+            break;
+        case E::TransOn:
+            CmdTransOn();
+            break;
+        case E::TransOff:
+            CmdTransOff();
+            break;
+        case E::ZoomWait:
+            CmdZoomWait();
+            break;
+        case E::TransWait:
+            CmdTransWait();
+            break;
+
+        case E::Opening:
+        case E::Ending:
+        case E::Kokuti:
+        case E::Selectplace:
+        case E::SetSelectplaceCharPlate:
+        case E::SetSelectplaceChar:
+        case E::AddDay:
+        case E::AddNeta:
+        case E::AddAndShowTrust:
+        case E::AddAndShowNeta:
+        case E::AddTrust:
+        case E::ShowNeta:
+        case E::ShowTrust:
+        case E::ShowDay:
+        case E::EraseDay:
+        case E::EraseTrust:
+        case E::EraseNeta:
+        case E::Prologue:
+            GameCommand(command.id, line);
+            break;
+        case E::Count:
+            break;
+    }
+}
+
+// ---- index checks
+
+namespace {
+
+bool InRange(int32_t n, int32_t count, const char* kindUtf8, const CScriptLine& line) {
+    if (n >= 0 && n < count) return true;
+    const std::string text =
+        Utf8ToSjis(std::string(kindUtf8) + "番号が範囲外です（0～" + std::to_string(count - 1) + "）  ") +
+        line[0] + " : " + std::to_string(n);
+    MessageBoxSjis(text, Utf8ToSjis("エラー"));
+    return false;
+}
+
+}  // namespace
+
+bool CStoryScene::ValidVariable(int32_t n, const CScriptLine& line) {
+    return InRange(n, GameState::kVariableCount, "変数", line);
+}
+bool CStoryScene::ValidFlag(int32_t n, const CScriptLine& line) {
+    return InRange(n, GameState::kFlagCount, "フラグ", line);
+}
+bool CStoryScene::ValidGlobalVariable(int32_t n, const CScriptLine& line) {
+    return InRange(n, GlobalData::kVariableCount, "グローバル変数", line);
+}
+bool CStoryScene::ValidGlobalFlag(int32_t n, const CScriptLine& line) {
+    return InRange(n, GlobalData::kFlagCount, "グローバルフラグ", line);
+}

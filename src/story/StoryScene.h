@@ -1,0 +1,162 @@
+#pragma once
+// The story scene (SceneId 3): runs the script language one step per frame.
+//
+// A step reads lines and carries them out until a command ends it: assignments, conditions, jumps and
+// script switches run on; a message, a wait, a transition or anything else that shows something to wait
+// for ends the step, and the next step runs in a later frame once nothing holds the interpreter (a message
+// on screen, a pause, a choice, a view wait, a staff-name sequence, an animated display).
+//
+// The scene keeps GameState current after every line, so the save screen can copy it at any time and a
+// story scene created anew (after a load or another scene) resumes from it: it reopens the script by name,
+// seeks to the saved line count and rebuilds the #call return stack from its mirror.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "shell/Scene.h"
+#include "story/ScriptCommands.h"
+#include "story/ScriptReader.h"
+
+struct GameState;
+class GlobalData;
+
+class CStoryScene : public CScene {
+  public:
+    explicit CStoryScene(CApplication* app);
+    ~CStoryScene() override;
+
+    void OnIdle(HWindow) override;
+    void ResetSequence() override;
+    void RunSequence() override;
+    void Update() override;
+    void UpdateTimers() override;
+
+    // Replaces the current script by the named one, at its line 0. False (after the opener's message)
+    // when it cannot be opened; the reader then holds no text.
+    bool OpenScript(const std::string& name);
+    // Reads on from the current line to the #label line of that name; past the next #end (or the end of
+    // the text) the search starts again from the top, and a second #end means the label is missing: the
+    // program ends with its message. Lines passed over are not executed.
+    void JumpToLabel(const char* name);
+    // Holds the interpreter for `ms` milliseconds (callers start a wait only while not skipping).
+    void StartWait(uint32_t ms);
+
+    CScriptReader* Reader() const { return m_Reader.get(); }
+
+    // One entry of the #call return stack.
+    struct CCallEntry {
+        bool used = false;
+        char script[1024] = {};
+        int32_t line = 0;
+    };
+    static constexpr int kCallDepth = 10;
+    const CCallEntry& CallEntry(int i) const { return m_CallStack[i]; }
+
+    // The holding conditions and the voice of the next message.
+    bool waitActive = false;
+    uint32_t waitStart = 0;
+    uint32_t waitDuration = 0;
+    bool choiceShown = false;
+    bool selectPending = false;
+    bool zoomWait = false;
+    bool altWait = false;
+    bool prologueActive = false;
+    int prologueNumber = 0;
+    int prologueState = 0;
+    bool trustAnimating = false;
+    bool netaAnimating = false;
+    bool voiceForText = false;
+    int voiceCountdown = 0;
+    char voiceFile[260] = {};
+    int voiceChannel = 0;
+    int voiceLength = 1000;
+    bool messageOpen = false;
+
+  private:
+    // One interpreter step (the scene's per-frame work once nothing holds it).
+    void Step();
+    void Execute(const CScriptCommandInfo& command, const CScriptLine& line);
+    // The end of a step that showed a message: the voice goes on with this message or stops.
+    void AfterMessage();
+    // Stops the story where the script cannot go on: back to the title screen.
+    void Abandon();
+
+    // Index checks: a number outside the record is refused with a message naming the command, and the
+    // line runs on without effect.
+    bool ValidVariable(int32_t n, const CScriptLine& line);
+    bool ValidFlag(int32_t n, const CScriptLine& line);
+    bool ValidGlobalVariable(int32_t n, const CScriptLine& line);
+    bool ValidGlobalFlag(int32_t n, const CScriptLine& line);
+
+    // Control flow, variables and flags (StoryControl.cpp).
+    void CmdGoto(const CScriptLine& line);
+    void CmdCondition(EScriptCommand id, const CScriptLine& line);
+    void CmdExec(const CScriptLine& line);
+    void CmdCall(const CScriptLine& line);
+    void CmdEnd();
+    void EndStory();
+    void CmdSetVar(const CScriptLine& line);
+    void CmdAddVar(const CScriptLine& line);
+    void CmdSetVarVar(const CScriptLine& line);
+    void CmdSetFlag(const CScriptLine& line);
+    void CmdGlobalSetVar(const CScriptLine& line);
+    void CmdGlobalAddVar(const CScriptLine& line);
+    void CmdGlobalSetFlag(const CScriptLine& line);
+    void CmdAvr(const CScriptLine& line);
+    void CmdNyo(const CScriptLine& line);
+    void CmdWait(const CScriptLine& line);
+    void CmdScenario();
+
+    // Pictures on the scene layers (StoryLayerCommands.cpp).
+    void CmdLoad(const CScriptLine& line);
+    void CmdDelete(const CScriptLine& line);
+    void CmdLoadSp(const CScriptLine& line);
+    void CmdDeleteSp(const CScriptLine& line);
+    void CmdUpdate(const CScriptLine& line);
+    void CmdUpdateNw(const CScriptLine& line);
+
+    // Messages, the message window and choices (StoryTextCommands.cpp).
+    void ShowTextLine(const CScriptLine& line);
+    void CmdText(bool wholeAtOnce);
+    void ShowStoryMessage(const std::string& name, const std::string& text);
+    void CmdTextwindowShow();
+    void CmdTextwindowErase();
+    void CmdSelect();
+    void CmdFontsize(const CScriptLine& line);
+    void CmdRemovefontsize();
+    void CmdAuto(bool on);
+
+    // Sounds, effects and the two views (StorySoundCommands.cpp).
+    void CmdPlay(const CScriptLine& line);
+    void CmdVoice(const CScriptLine& line);
+    void CmdStop(const CScriptLine& line);
+    void CmdFlash();
+    void CmdShake();
+    void CmdWave(const CScriptLine& line);
+    void CmdEndeffect();
+    void CmdColourMode(int mode);
+    void CmdCinema(bool in);
+    void CmdZoomOn(bool eventPictures);
+    void CmdZoomOff();
+    void CmdTransOn();
+    void CmdTransOff();
+    void CmdZoomWait();
+    void CmdTransWait();
+
+    // The game's own commands: calendar, heroines, staff names (StoryGameCommands.cpp).
+    void GameCommand(EScriptCommand id, const CScriptLine& line);
+    void PrologueStep();
+
+    GameState* m_State = nullptr;
+    GlobalData* m_Global = nullptr;
+    std::unique_ptr<CScriptReader> m_Reader;
+    CScriptLine m_Line;     // the line being carried out
+    CScriptLine m_Scratch;  // lines read by blocks and the label search
+    CCallEntry m_CallStack[kCallDepth];
+    bool m_MessageShown = false;  // the current command showed a message
+    bool m_Halted = false;        // the story has been left; nothing more runs in this scene
+    bool m_OpenFailed = false;    // the script of the saved position could not be opened
+
+    static int s_Sequence;
+};

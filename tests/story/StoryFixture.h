@@ -1,0 +1,42 @@
+#pragma once
+// Story scene tests: small scripts written into the temporary game folder and run by the real story scene
+// on the headless backend; every other scene id gets a recording scene.
+#include <string>
+
+#include "save/GlobalData.h"
+#include "shell/SceneFactory.h"
+#include "story/GameState.h"
+#include "story/StoryScene.h"
+#include "support/AppHarness.h"
+
+class CStoryTest : public CAppTest {
+  protected:
+    CStoryTest() { CApplication::SetSceneFactory(&Factory); }
+
+    static CScene* Factory(CApplication* a, int id) {
+        if (id == kSceneStory) return GameSceneFactory(a, id);
+        return new CRecordingScene(a, id);
+    }
+
+    // Writes a script (the test's text is the file's bytes).
+    void Script(const std::string& path, const std::string& text) { WriteFileBytes(path, text); }
+
+    // Builds the application, lets the logo frame pass, then has the story scene built at `script`,
+    // line `line`. The scene's first step runs with the next frame.
+    void Begin(const std::string& script = "scr/begin.txt", int line = 0) {
+        if (!app) Start();
+        Frames(1);
+        GameState::CopyField(State().scriptName, script.c_str());
+        State().scriptLine = line;
+        app->CallScene(kSceneStory);
+        Frames(1);
+    }
+
+    GameState& State() { return *app->GetGameState(); }
+    GlobalData& Global() { return *app->GetGlobalData(); }
+    CStoryScene* Story() { return dynamic_cast<CStoryScene*>(app->CurrentScene()); }
+    int Var(int n) { return State().vars[n]; }
+    size_t Boxes() const { return platform.MessageBoxes().size(); }
+    std::string BoxText(size_t i) const { return platform.MessageBoxes().at(i).text; }
+    std::string BoxCaption(size_t i) const { return platform.MessageBoxes().at(i).caption; }
+};
