@@ -1,7 +1,10 @@
 #include "shell/Application.h"
 
+#include "media/AlphaSurface.h"
 #include "media/Display.h"
 #include "media/LayerTable.h"
+#include "media/SoundDevice.h"
+#include "media/SoundManager.h"
 #include "media/Surface.h"
 #include "shell/Encoding.h"
 #include "shell/InputRouter.h"
@@ -9,6 +12,8 @@
 #include "shell/System.h"
 #include "shell/Timer.h"
 #include "story/GameState.h"
+#include "text/MessageBack.h"
+#include "text/MessageWindow.h"
 
 namespace {
 
@@ -19,23 +24,56 @@ constexpr uint32_t kFlashMs = 100;
 
 const char* const kOverlayNames[kOverlayCount] = {"setup", "sysmenu", "load", "save"};
 
+// The yellow of the second message window (0x00BBGGRR).
+constexpr uint32_t kWindow2Colour = 0x00FFFF;
+// The silent sound's channel keeps its sound through ReleaseAllSounds.
+constexpr int kLastReleasedChannel = 98;
+// StopSound's quick fade.
+constexpr uint32_t kQuickFadeMs = 66;
+
+// The conversation bar: a column of buttons at the right edge above the text, four frames a picture.
+constexpr int kBarX = 728;
+constexpr int kBarY = 456;
+constexpr int kBarPitch = 24;
+constexpr int kBarFrames = 4;
+const char* const kBarPaths[CApplication::kBarButtons] = {
+    "interface/conversation/button01.bmp", "interface/conversation/button02.bmp",
+    "interface/conversation/button03.bmp", "interface/conversation/button04.bmp",
+    "interface/conversation/button05.bmp", "interface/conversation/button06.bmp"};
+const char* const kRecollectionButton6 = "interface/recollection/button06.bmp";
+
+// The picture buttons: three frames a picture.
+constexpr int kPictureFrames = 3;
+const char* const kPicturePaths[kPictureButtonCount] = {"interface/conversation/b_zoom.bmp",
+                                                        "interface/conversation/b_suke.bmp"};
+const int kPictureX[kPictureButtonCount] = {576, 688};
+constexpr int kPictureY = 6;
+// The top strip restored each frame when no picture button exists: the backing's band.
+constexpr int kDefaultTopStrip = 11;
+// The text window area restored each frame.
+constexpr int kTextStripTop = 456;
+
+bool EndsWith(const std::string& s, const char* tail) {
+    const size_t n = std::char_traits<char>::length(tail);
+    return s.size() >= n && s.compare(s.size() - n, n, tail) == 0;
+}
+
+// The file LoadSound loads for a path, and whether it is Ogg Vorbis.
+std::string SoundFileFor(const std::string& path, bool* ogg) {
+    if (EndsWith(path, ".ogg")) {
+        *ogg = true;
+        return path;
+    }
+    if (EndsWith(path, ".wav")) {
+        *ogg = false;
+        return path;
+    }
+    *ogg = true;
+    return path + ".ogg";
+}
 const CRect kWholeScreen{0, 0, 800, 600};
 // The black ground of the screens: releasing it makes it black again.
 constexpr int kGroundLayer = 90;
-// The text window area at the bottom, restored from composeSurface every frame.
-constexpr int kTextStripTop = 456;
-// The top strip's bottom when no picture button is loaded.
-constexpr int kDefaultTopStrip = 11;
-
-struct PictureButtonInfo {
-    const char* path;
-    int x;
-};
-const PictureButtonInfo kPictureButtons[kPictureButtonCount] = {
-    {"interface/conversation/b_zoom.bmp", 576},
-    {"interface/conversation/b_suke.bmp", 688},
-};
-constexpr int kPictureButtonTop = 6;
 
 }  // namespace
 
@@ -55,8 +93,18 @@ CApplication::CApplication(const CEntryArgs& args) {
     // 4. The window, on the display hardware unless the settings ask for software emulation.
     m_MainWindow = std::make_unique<CMainWindow>(args, m_Config.Record().softwareDisplay == 0);
     m_MainWindow->Create();
-    // 5-7: the sound device, the channels and the text windows are made here once they exist.
+    // 5-6. The sound device (a missing one leaves the game silent after one message) and the channels.
+    m_SoundDevice = std::make_unique<CSoundDevice>(m_Config.Record().soundQuality != 0);
+    m_Sound = std::make_unique<CSoundManager>(*m_SoundDevice);
+    // 7. The text windows.
     instantText = m_Config.Record().textSpeed == 0;
+    m_MessageWindow.reset(MakeMessageWindow());
+    if (CDisplay* display = m_MainWindow->GetDisplay()) {
+        m_MessageWindow2 = std::make_unique<CMessageWindow>(display, CreationDepth());
+        m_MessageWindow2->SetTextColor(kWindow2Colour);
+        m_HelpWindow = std::make_unique<CHelpWindow>(display, CreationDepth());
+        m_HelpWindow->SetMessage("", "");
+    }
     // 8.
     m_SceneHolder = std::make_unique<CSceneHolder>();
     // 9.
@@ -94,11 +142,20 @@ CApplication::~CApplication() {
         delete m_Overlays[i].scene;
         m_Overlays[i] = {};
     }
-    ReleasePictureButtons();
+    for (int i = 0; i < kPictureButtonCount; ++i) ReleasePictureButton(static_cast<EPictureButton>(i));
+    // The bar's pictures go with the picture buttons, while the display still exists.
+    ReleaseConversationBar();
     if (m_MainWindow) m_MainWindow->AttachRouter(nullptr);
     m_InputRouter.reset();
     m_SceneHolder.reset();
     m_Layers.reset();
+    // The channels go before their device; the backing with the windows.
+    m_Sound.reset();
+    m_MessageWindow.reset();
+    m_MessageWindow2.reset();
+    m_HelpWindow.reset();
+    m_WindowEffect.reset();
+    m_SoundDevice.reset();
     if (m_ComposeSurface && m_MainWindow && m_MainWindow->GetDisplay())
         m_MainWindow->GetDisplay()->ReleaseSurface(m_ComposeSurface);
     m_ComposeSurface = nullptr;
@@ -262,9 +319,13 @@ void CApplication::RunFrame() {
 void CApplication::AdvanceText() {
     switch (textState) {
         case 0:
-            break;  // the message window types on by itself until it reports a result
+            // Still typing: the click completes the page.
+            if (m_MessageWindow) m_MessageWindow->Click();
+            break;
         case 1:
         case 2:
+            // At a marker the click steps over it; after a page it turns to the next one.
+            if (m_MessageWindow) m_MessageWindow->Click();
             textState = 0;
             break;
         case 3:
@@ -277,7 +338,8 @@ void CApplication::AdvanceText() {
 }
 
 void CApplication::ComposeFrame() {
-    // 1. Sound: the channels' per-frame work (fades) goes here.
+    // 1. Fades advance even while nothing is drawn.
+    if (m_Sound) m_Sound->Update();
     // 2.
     if (!frameEnabled) return;
     CSurface* back = m_MainWindow->GetBackBuffer();
@@ -288,7 +350,8 @@ void CApplication::ComposeFrame() {
         ComposeLayerMode(*back);  // 4.
     else
         ComposePlainMode(*back);  // 5.
-    DrawFrameButtons(*back);      // 7.
+    // 7.
+    if (!textHidden) DrawButtons(*back);
 }
 
 void CApplication::ComposePictureMode(CSurface& back) {
@@ -296,7 +359,8 @@ void CApplication::ComposePictureMode(CSurface& back) {
     if (m_Layers && m_Layers->Backdrop() && m_Layers->Backdrop()->Composite())
         back.Blit(*m_Layers->Backdrop()->Composite(), kWholeScreen, kWholeScreen, false);
     if (!textHidden) {
-        // Text: the window effect, then the message windows (step 6).
+        DrawWindowEffectInFrame(back);
+        DrawMessageWindows(back);
     }
 }
 
@@ -313,7 +377,8 @@ void CApplication::ComposeLayerMode(CSurface& back) {
         }
     }
     // Outside full-screen transitions the layers draw only what changed; the strips that the text
-    // window and the buttons cover every frame come back from the kept composition.
+    // window and the buttons cover every frame come back from the kept composition, so that the
+    // translucent backing and the text are blended onto the picture, never onto last frame's.
     if (m_ComposeSurface && (!m_Layers || m_Layers->TransitionState() == CLayerTable::kScreenIdle)) {
         const CRect top{0, 0, 800, TopStripBottom()};
         const CRect bottom{0, kTextStripTop, 800, 600};
@@ -321,26 +386,49 @@ void CApplication::ComposeLayerMode(CSurface& back) {
         back.Blit(*m_ComposeSurface, bottom, bottom, false);
     }
     if (!textHidden) {
-        // Text: the window effect (deleted when it reports 3, windowEffectRunning cleared when it
-        // reports 0 or 3), then the message windows (step 6).
+        DrawWindowEffectInFrame(back);
+        DrawMessageWindows(back);
     }
 }
 
 void CApplication::ComposePlainMode(CSurface& back) {
     if (m_Layers) m_Layers->Draw(back);
-    // Text: the window effect when effectInPlainMode, then the help window when helpWindowVisible.
+    // The scene's backing and the help line go over the layers.
+    if (effectInPlainMode && m_WindowEffect) DrawWindowEffectInFrame(back);
+    if (helpWindowVisible) DrawHelpWindow(back);
 }
 
-void CApplication::DrawFrameButtons(CSurface& back) {
-    if (textHidden) return;
-    // Text: the conversation bar's buttons (no colour key) are copied here while the bar is visible.
-    for (const PictureButtonSlot& button : m_PictureButtons)
-        if (button.visible && button.surface) back.Blit(*button.surface, button.dest, button.source, true);
+void CApplication::DrawWindowEffectInFrame(CSurface& screen) {
+    if (!m_WindowEffect) return;
+    const int result = m_WindowEffect->Draw(screen);
+    if (result == 3) {
+        m_WindowEffect.reset();
+        windowEffectRunning = false;
+    } else if (result == 0) {
+        windowEffectRunning = false;
+    }
+}
+
+void CApplication::DrawMessageWindows(CSurface& screen) {
+    // 6.
+    if (useWindow2)
+        DrawMessageWindow2(screen);
+    else
+        DrawMessageWindow(screen);
+}
+
+void CApplication::DrawButtons(CSurface& screen) {
+    if (barVisible) {
+        for (CScreenButton& b : m_Bar)
+            if (b.image) screen.Blit(*b.image, b.dest, b.source, false);
+    }
+    for (CScreenButton& b : m_PictureButtons)
+        if (b.visible && b.image) screen.Blit(*b.image, b.dest, b.source, true);
 }
 
 int CApplication::TopStripBottom() const {
-    if (m_PictureButtons[kButtonSuke].surface) return m_PictureButtons[kButtonSuke].dest.bottom;
-    if (m_PictureButtons[kButtonZoom].surface) return m_PictureButtons[kButtonZoom].dest.bottom;
+    if (m_PictureButtons[kButtonSuke].image) return m_PictureButtons[kButtonSuke].dest.bottom;
+    if (m_PictureButtons[kButtonZoom].image) return m_PictureButtons[kButtonZoom].dest.bottom;
     return kDefaultTopStrip;
 }
 
@@ -384,46 +472,6 @@ void CApplication::ReleaseAllLayers() {
     if (m_Layers) m_Layers->ReleaseAllLayers();
 }
 
-// ---- picture buttons
-
-void CApplication::LoadPictureButton(int which) {
-    if (which < 0 || which >= kPictureButtonCount) return;
-    PictureButtonSlot& button = m_PictureButtons[which];
-    CDisplay* display = m_MainWindow->GetDisplay();
-    if (!display) return;
-    display->ReleaseSurface(button.surface);
-    button.surface = display->CreateSurfaceFromImage(kPictureButtons[which].path);
-    if (!button.surface) return;
-    const int w = button.surface->Width(), h = button.surface->Height() / 3;
-    button.source = {0, 0, w, h};
-    button.dest = {kPictureButtons[which].x, kPictureButtonTop, kPictureButtons[which].x + w,
-                   kPictureButtonTop + h};
-}
-
-void CApplication::ShowPictureButton(int which, bool visible) {
-    if (which >= 0 && which < kPictureButtonCount) m_PictureButtons[which].visible = visible;
-}
-
-void CApplication::SetPictureButtonFrame(int which, int frame) {
-    if (which < 0 || which >= kPictureButtonCount || frame < 0 || frame > 2) return;
-    PictureButtonSlot& button = m_PictureButtons[which];
-    if (!button.surface) return;
-    const int h = button.surface->Height() / 3;
-    button.source = {0, frame * h, button.surface->Width(), (frame + 1) * h};
-}
-
-CSurface* CApplication::PictureButton(int which) const {
-    return which >= 0 && which < kPictureButtonCount ? m_PictureButtons[which].surface : nullptr;
-}
-
-void CApplication::ReleasePictureButtons() {
-    CDisplay* display = m_MainWindow ? m_MainWindow->GetDisplay() : nullptr;
-    for (PictureButtonSlot& button : m_PictureButtons) {
-        if (display) display->ReleaseSurface(button.surface);
-        button = {};
-    }
-}
-
 int CApplication::SetScreenMode(int mode) {
     frameEnabled = false;
     static const int kChain1516[] = {24, 32, 0};
@@ -451,13 +499,20 @@ int CApplication::SetScreenMode(int mode) {
     }
     int depth = entered == 0 ? m_MainWindow->DesktopDepth() : entered;
     CSystem::Platform().Clock().Wait(kModeSwitchPause);
-    // 5. Every owner of surfaces.
+    // 5. Every owner of surfaces remakes them at the new depth.
     if (m_ComposeSurface) m_ComposeSurface->Restore(depth);
     if (m_Layers) m_Layers->DepthChanged(depth);
-    // Text: the two message windows, the help window and the window effect are restored here.
-    for (PictureButtonSlot& button : m_PictureButtons)
-        if (button.surface) button.surface->Restore(depth);
+    if (m_MessageWindow) m_MessageWindow->DepthChanged(depth);
+    if (m_MessageWindow2) m_MessageWindow2->DepthChanged(depth);
+    if (m_HelpWindow) m_HelpWindow->DepthChanged(depth);
+    if (m_WindowEffect) m_WindowEffect->DepthChanged(depth);
+    for (CScreenButton& b : m_PictureButtons)
+        if (b.image) b.image->Restore(depth);
     if (CScene* scene = CurrentScene()) scene->OnDisplayModeChanged(depth);
+    // 6. The bar is loaded anew at the new depth.
+    LoadConversationBar(m_BarRecollection);
+    if (skipMode) SetButtonFrame(0, 2);
+    // 7. The large picture is restored here.
     frameEnabled = true;
     return entered;
 }
@@ -466,9 +521,19 @@ void CApplication::ApplyConfig() {
     ConfigRecord& c = m_Config.Record();
     int entered = m_MainWindow->ScreenMode();
     if (c.screenMode != entered) entered = SetScreenMode(c.screenMode);
+    if (m_WindowEffect) m_WindowEffect->SetTransparency(c.transparency);
     instantText = c.textSpeed == 0;
     textSpeed = c.textSpeed;
+    if (m_MessageWindow) {
+        m_MessageWindow->SetInterval(TextDelayForSpeed(c.textSpeed));
+        m_MessageWindow->SetRubyDisplay(c.ruby != 0);
+    }
     if (m_Layers) m_Layers->effectsEnabled = c.screenEffects != 0;
+    if (m_Sound) {
+        m_Sound->SetMusicVolume(c.musicVolume);
+        m_Sound->SetEffectVolume(c.effectsVolume);
+        m_Sound->SetVoiceVolume(c.voiceVolume);
+    }
     // When no mode at all could be entered, the settings keep the windowed mode, so that the next start
     // does not ask for the same failing mode again.
     c.screenMode = entered < 0 ? 0 : entered;
@@ -476,11 +541,13 @@ void CApplication::ApplyConfig() {
 
 void CApplication::ReturnToTitle() {
     pictureMode = false;
-    for (PictureButtonSlot& button : m_PictureButtons) button.visible = false;
+    ShowPictureButton(kButtonZoom, false);
+    ShowPictureButton(kButtonSuke, false);
     layerMode = false;
     if (m_Layers) m_Layers->fullRedraw = true;
     if (m_GameState) m_GameState->Reset();
     useWindow2 = false;
+    if (m_HelpWindow) m_HelpWindow->SetMessage("", "");
     helpWindowVisible = false;
     if (CScene* scene = CurrentScene()) scene->ResetSequence();
     if (m_Layers) {
@@ -495,18 +562,25 @@ void CApplication::ReturnToTitle() {
         if (m_ComposeSurface) display->ReleaseSurface(m_ComposeSurface);
         m_ComposeSurface = display->CreateSurface(800, 600);
     }
+    DeleteWindowEffect();
+    // Every channel is stopped and emptied (Release stops first), except the silent sound of channel 99:
+    // releasing it too would leave every later stop without it for the rest of the run.
+    ReleaseAllSounds();
+    m_MessageWindow.reset(MakeMessageWindow());
     messageShowing = false;
     textState = 0;
     CallScene(kSceneTitle);
 }
 
 void CApplication::StartSkip() {
+    if (m_Bar[0].image) SetButtonFrame(0, 2);
     skipMode = true;
     effectsAllowed = false;
     if (m_Layers) m_Layers->effectsEnabled = false;
 }
 
 void CApplication::StopSkip() {
+    if (m_Bar[0].image) SetButtonFrame(0, 0);
     skipMode = false;
     effectsAllowed = true;
     if (m_Layers) m_Layers->effectsEnabled = m_Config.Record().screenEffects != 0;
@@ -524,4 +598,197 @@ void CApplication::FlashWhite() {
     if (m_Layers) m_Layers->StartTransition(1, 0);
     ComposeFrame();
     if (back && primary) primary->Present(*back, 0, 0, 800, 600);
+}
+
+// ---- sound
+
+void CApplication::TraceSound(int channel, const char* op, const std::string& file) {
+    CEventFields fields;
+    fields.Int("ch", channel).Str("op", op);
+    if (!file.empty()) fields.Str("file", file);
+    CSystem::Platform().Event("sound", fields);
+}
+
+void CApplication::LoadSound(int channel, const std::string& path) {
+    if (!m_Sound) return;
+    bool ogg = true;
+    const std::string file = SoundFileFor(path, &ogg);
+    if (ogg)
+        m_Sound->LoadOgg(channel, file);
+    else
+        m_Sound->LoadWave(channel, file);
+    TraceSound(channel, "load", file);
+}
+
+void CApplication::ReleaseSound(int channel) {
+    if (!m_Sound) return;
+    m_Sound->Release(channel);
+    TraceSound(channel, "release");
+}
+
+void CApplication::ReleaseAllSounds() {
+    if (!m_Sound) return;
+    for (int n = 0; n <= kLastReleasedChannel; ++n) m_Sound->Release(n);
+}
+
+void CApplication::PlaySound(int channel, bool loop, int how, uint32_t timeMs) {
+    if (!m_Sound) return;
+    if (how == 0) {
+        m_Sound->Play(channel, loop);
+        TraceSound(channel, "play");
+    } else if (how == 1) {
+        m_Sound->PlayFadeIn(channel, timeMs, loop);
+        TraceSound(channel, "fadein");
+    }
+}
+
+void CApplication::StopSound(int channel, int how, uint32_t timeMs) {
+    if (!m_Sound) return;
+    if (how == 0) {
+        m_Sound->FadeOut(channel, kQuickFadeMs);
+        TraceSound(channel, "fadeout");
+    } else if (how == 1) {
+        m_Sound->FadeOut(channel, timeMs);
+        TraceSound(channel, "fadeout");
+    }
+}
+
+// ---- text
+
+int CApplication::CreationDepth() const {
+    if (m_SurfaceDepth) return m_SurfaceDepth;
+    CDisplay* display = m_MainWindow ? m_MainWindow->GetDisplay() : nullptr;
+    return display ? display->SurfaceDepth() : 0;
+}
+
+void CApplication::RecreateMessageWindow() {
+    m_MessageWindow.reset(MakeMessageWindow());
+}
+
+CMessageWindow* CApplication::MakeMessageWindow() {
+    CDisplay* display = m_MainWindow->GetDisplay();
+    if (!display) return nullptr;
+    auto* window = new CMessageWindow(display, CreationDepth());
+    window->SetInterval(TextDelayForSpeed(m_Config.Record().textSpeed));
+    // A window made anew follows the settings at once, not only from the next ApplyConfig.
+    window->SetRubyDisplay(m_Config.Record().ruby != 0);
+    window->SetMessage("", "");
+    return window;
+}
+
+void CApplication::StartWindowEffect() {
+    CDisplay* display = m_MainWindow->GetDisplay();
+    if (!display) return;
+    m_WindowEffect = std::make_unique<CMessageBack>(display);
+    m_WindowEffect->SetTransparency(m_Config.Record().transparency);
+    m_WindowEffect->Open();
+    windowEffectRunning = true;
+}
+
+void CApplication::DeleteWindowEffect() {
+    m_WindowEffect.reset();
+    windowEffectRunning = false;
+}
+
+void CApplication::ShowMessage(std::string_view name, std::string_view text) {
+    if (!m_WindowEffect) StartWindowEffect();
+    if (m_MessageWindow) m_MessageWindow->SetMessage(name, text);
+    messageShowing = true;
+    textState = 0;
+}
+
+void CApplication::ShowMessage2(std::string_view name, std::string_view text) {
+    if (!m_MessageWindow2) return;
+    m_MessageWindow2->SetMessage(name, text);
+    m_MessageWindow2->Click();
+}
+
+void CApplication::ShowHelp(std::string_view line1, std::string_view line2) {
+    if (m_HelpWindow) m_HelpWindow->Show(line1, line2);
+}
+
+void CApplication::DrawMessageWindow(CSurface& screen) {
+    if (!messageShowing || !m_MessageWindow) return;
+    textState = m_MessageWindow->Update(screen);
+    if (textState != 0) m_MessageWindow->DrawMark(screen);
+}
+
+void CApplication::DrawMessageWindow2(CSurface& screen) {
+    if (messageShowing && m_MessageWindow2) m_MessageWindow2->Update(screen);
+}
+
+void CApplication::DrawHelpWindow(CSurface& screen) {
+    if (helpWindowVisible && m_HelpWindow) m_HelpWindow->Update(screen);
+}
+
+void CApplication::DrawWindowEffect(CSurface& screen) {
+    if (m_WindowEffect && m_WindowEffect->Draw(screen) == 3) m_WindowEffect.reset();
+}
+
+// ---- the conversation bar and the picture buttons
+
+void CApplication::ReleaseConversationBar() {
+    CDisplay* display = m_MainWindow ? m_MainWindow->GetDisplay() : nullptr;
+    for (CScreenButton& b : m_Bar) {
+        if (display) display->ReleaseSurface(b.image);
+        b = CScreenButton{};
+    }
+}
+
+void CApplication::LoadConversationBar(bool recollection) {
+    ReleaseConversationBar();
+    m_BarRecollection = recollection;
+    CDisplay* display = m_MainWindow->GetDisplay();
+    if (!display) return;
+    for (int i = 0; i < kBarButtons; ++i) {
+        const char* path = i == 5 && recollection ? kRecollectionButton6 : kBarPaths[i];
+        m_Bar[i].image = display->CreateAlphaSurfaceFromImage(path);
+    }
+    SetButtonFrame(0, 0);
+    SetButtonFrame(1, m_Config.Record().autoAdvance ? 2 : 0);
+    SetButtonFrame(2, 3);
+    for (int i = 3; i < kBarButtons; ++i) SetButtonFrame(i, 0);
+}
+
+void CApplication::SetButtonFrame(int i, int frame) {
+    if (i < 0 || i >= kBarButtons || frame < 0 || frame >= kBarFrames) return;
+    CScreenButton& b = m_Bar[i];
+    b.frame = frame;
+    if (!b.image) return;
+    const int w = b.image->Width(), h = b.image->Height() / kBarFrames;
+    b.source = CRect{0, frame * h, w, frame * h + h};
+    const int y = kBarY + kBarPitch * i;
+    b.dest = CRect{kBarX, y, kBarX + w, y + h};
+}
+
+void CApplication::ReleasePictureButton(EPictureButton which) {
+    CScreenButton& b = m_PictureButtons[which];
+    if (b.image && m_MainWindow && m_MainWindow->GetDisplay())
+        m_MainWindow->GetDisplay()->ReleaseSurface(b.image);
+    b = CScreenButton{};
+}
+
+void CApplication::LoadPictureButton(EPictureButton which) {
+    ReleasePictureButton(which);
+    CDisplay* display = m_MainWindow->GetDisplay();
+    if (!display) return;
+    CScreenButton& b = m_PictureButtons[which];
+    b.image = display->CreateSurfaceFromImage(kPicturePaths[which]);
+    if (!b.image) return;
+    const int w = b.image->Width(), h = b.image->Height() / kPictureFrames;
+    b.dest = CRect{kPictureX[which], kPictureY, kPictureX[which] + w, kPictureY + h};
+    SetPictureButtonFrame(which, 0);
+}
+
+void CApplication::ShowPictureButton(EPictureButton which, bool visible) {
+    m_PictureButtons[which].visible = visible;
+}
+
+void CApplication::SetPictureButtonFrame(EPictureButton which, int frame) {
+    if (frame < 0 || frame >= kPictureFrames) return;
+    CScreenButton& b = m_PictureButtons[which];
+    b.frame = frame;
+    if (!b.image) return;
+    const int w = b.image->Width(), h = b.image->Height() / kPictureFrames;
+    b.source = CRect{0, frame * h, w, frame * h + h};
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "media/Surface.h"
 #include "save/GlobalData.h"
@@ -11,10 +12,16 @@
 #include "shell/MainWindow.h"
 #include "shell/Scene.h"
 
+class CAlphaSurface;
+class CHelpWindow;
 class CInputRouter;
+class CMessageBack;
+class CMessageWindow;
+class CSoundDevice;
+class CSoundManager;
+class CLayerTable;
 class CSurface;
 struct GameState;
-class CLayerTable;
 
 enum EOverlay {
     kOverlaySetup = 0,
@@ -24,8 +31,17 @@ enum EOverlay {
     kOverlayCount = 4
 };
 
-// The two small picture buttons of the story screen.
+// The two small picture buttons at the top of the story screen.
 enum EPictureButton { kButtonZoom = 0, kButtonSuke = 1, kPictureButtonCount = 2 };
+
+// A picture on the screen with the part of it that is shown and where.
+struct CScreenButton {
+    CSurface* image = nullptr;
+    CRect source;
+    CRect dest;
+    int frame = 0;
+    bool visible = false;  // picture buttons only; the bar has one byte for all six
+};
 
 // Makes the scene of an id, or none for an id that has no screen.
 using SceneFactory = CScene* (*)(CApplication* app, int id);
@@ -75,6 +91,64 @@ class CApplication {
     // Fills the back buffer white, presents it, waits 100 ms, composes and presents again.
     void FlashWhite();
 
+    // Sound: the channels of the sound manager, for scenes that need only the application.
+    // Loads "x.ogg" as Ogg Vorbis and "x.wav" as a wave file (the extension exactly so, lower case, at
+    // the very end); any other path gets ".ogg" appended and is loaded as Ogg Vorbis.
+    void LoadSound(int channel, const std::string& path);
+    void ReleaseSound(int channel);
+    // Channels 0-98: channel 99 keeps the silent sound.
+    void ReleaseAllSounds();
+    // how 0: play; 1: fade in over `timeMs`; anything else does nothing.
+    void PlaySound(int channel, bool loop, int how, uint32_t timeMs);
+    // how 0: fade out over 66 ms; 1: over `timeMs`; anything else does nothing.
+    void StopSound(int channel, int how, uint32_t timeMs);
+    CSoundDevice* SoundDevice() const { return m_SoundDevice.get(); }
+    CSoundManager* Sound() const { return m_Sound.get(); }
+
+    // Text (Shift-JIS). ShowMessage opens the backing when there is none and starts the story window.
+    void ShowMessage(std::string_view name, std::string_view text);
+    // The second (yellow) window shows its text at once.
+    void ShowMessage2(std::string_view name, std::string_view text);
+    // Puts two lines into the help window, shown at once (`helpWindowVisible` is the scene's to set).
+    void ShowHelp(std::string_view line1, std::string_view line2);
+    // The backing made anew with the configured transparency and opened; and deleted.
+    void StartWindowEffect();
+    void DeleteWindowEffect();
+    // The story window made anew with the configured speed (a new game leaves the menus so).
+    void RecreateMessageWindow();
+    // Drawing for scenes that compose the screen themselves. The story window draws only while
+    // `messageShowing`, stores its result in `textState` and then draws the click-wait mark; the second
+    // window only while `messageShowing`; the help window only while `helpWindowVisible`; the backing
+    // is deleted when it reports 3.
+    void DrawMessageWindow(CSurface& screen);
+    void DrawMessageWindow2(CSurface& screen);
+    void DrawHelpWindow(CSurface& screen);
+    void DrawWindowEffect(CSurface& screen);
+    CMessageWindow* MessageWindow() const { return m_MessageWindow.get(); }
+    CMessageWindow* MessageWindow2() const { return m_MessageWindow2.get(); }
+    CHelpWindow* HelpWindow() const { return m_HelpWindow.get(); }
+    CMessageBack* WindowEffect() const { return m_WindowEffect.get(); }
+
+    // The conversation bar: six buttons of four frames each at x 728, y 456 + 24 i. `recollection`
+    // chooses the sixth button of the scene replay ("interface/recollection/button06.bmp"): it is
+    // GameState flag 800, which the caller passes; a reload after a mode switch keeps the last choice.
+    static constexpr int kBarButtons = 6;
+    void LoadConversationBar(bool recollection);
+    void ReleaseConversationBar();
+    void SetButtonFrame(int i, int frame);
+    const CScreenButton& BarButton(int i) const { return m_Bar[i]; }
+    bool barVisible = false;
+
+    // The picture buttons b_zoom and b_suke: three frames each, copied with the colour key.
+    void LoadPictureButton(EPictureButton which);
+    void ReleasePictureButton(EPictureButton which);
+    void ShowPictureButton(EPictureButton which, bool visible);
+    void SetPictureButtonFrame(EPictureButton which, int frame);
+    const CScreenButton& PictureButton(EPictureButton which) const { return m_PictureButtons[which]; }
+    // The bottom of the top strip that the per-frame overlays cover: b_suke's destination, else
+    // b_zoom's, else 11 (the backing's band).
+    int TopStripBottom() const;
+
     CMainWindow* MainWindow() const { return m_MainWindow.get(); }
     CInputRouter* InputRouter() const { return m_InputRouter.get(); }
     Config& GetConfig() { return m_Config; }
@@ -94,14 +168,6 @@ class CApplication {
     void SetDestRect(int n, int left, int top, int right, int bottom);
     void ReleaseLayer(int n);
     void ReleaseAllLayers();
-
-    // The picture buttons b_zoom (576, 6) and b_suke (688, 6): a column of three frames each.
-    // Loading releases the old picture and selects frame 0; the buttons are drawn over the frame
-    // with the colour key while visible.
-    void LoadPictureButton(int which);
-    void ShowPictureButton(int which, bool visible);
-    void SetPictureButtonFrame(int which, int frame);
-    CSurface* PictureButton(int which) const;
 
     // Frame flags.
     bool frameEnabled = true;
@@ -132,31 +198,36 @@ class CApplication {
     void CloseOverlay(EOverlay which, CMessageHandler* newTarget);
     void DeleteOverlay(EOverlay which);
     void TraceOverlay(EOverlay which, bool open);
-    // The three ways of composing the back buffer, and the buttons drawn over every one.
+    // The depth for surfaces made now: the desktop's during construction, then the display's.
+    int CreationDepth() const;
+    CMessageWindow* MakeMessageWindow();
+    void TraceSound(int channel, const char* op, const std::string& file = std::string());
+    // The three ways of composing the back buffer.
     void ComposePictureMode(CSurface& back);
     void ComposeLayerMode(CSurface& back);
     void ComposePlainMode(CSurface& back);
-    void DrawFrameButtons(CSurface& back);
-    // The bottom of the top strip that the frame restores from composeSurface.
-    int TopStripBottom() const;
-    void ReleasePictureButtons();
-
-    struct PictureButtonSlot {
-        CSurface* surface = nullptr;
-        CRect source;
-        CRect dest;
-        bool visible = false;
-    };
+    // ComposeFrame's parts of the text.
+    void DrawWindowEffectInFrame(CSurface& screen);
+    void DrawMessageWindows(CSurface& screen);
+    void DrawButtons(CSurface& screen);
 
     Config m_Config;
     int m_SurfaceDepth = 0;
     std::unique_ptr<CMainWindow> m_MainWindow;
+    std::unique_ptr<CSoundDevice> m_SoundDevice;
+    std::unique_ptr<CSoundManager> m_Sound;
+    std::unique_ptr<CMessageWindow> m_MessageWindow;
+    std::unique_ptr<CMessageWindow> m_MessageWindow2;
+    std::unique_ptr<CHelpWindow> m_HelpWindow;
+    std::unique_ptr<CMessageBack> m_WindowEffect;
+    CScreenButton m_Bar[kBarButtons];
+    bool m_BarRecollection = false;
+    CScreenButton m_PictureButtons[kPictureButtonCount];
     std::unique_ptr<CSceneHolder> m_SceneHolder;
     CSurface* m_ComposeSurface = nullptr;
     std::unique_ptr<GameState> m_GameState;
     std::unique_ptr<GlobalData> m_GlobalData;
     std::unique_ptr<CLayerTable> m_Layers;
-    PictureButtonSlot m_PictureButtons[kPictureButtonCount];
     std::unique_ptr<CInputRouter> m_InputRouter;
     OverlaySlot m_Overlays[kOverlayCount];
     static SceneFactory s_Factory;

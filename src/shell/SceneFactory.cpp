@@ -2,11 +2,20 @@
 
 #include "shell/Scene.h"
 #include "story/StoryScene.h"
+#include "ui/LogoScene.h"
+#include "ui/MainMenuScene.h"
+#include "ui/TitleScene.h"
 
 CScene* GameSceneFactory(CApplication* app, int id) {
     switch (id) {
+        case kSceneLogo:
+            return new CLogoScene(app);
+        case kSceneTitle:
+            return new CTitleScene(app);
         case kSceneStory:
             return new CStoryScene(app);
+        case kSceneMainMenu:
+            return new CMainMenuScene(app);
         default:
             return nullptr;
     }

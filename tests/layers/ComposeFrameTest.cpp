@@ -116,7 +116,7 @@ TEST_F(ComposeFrameTest, PictureButtonsSetTheTopStripAndAreDrawnWithTheKey) {
     CImageRegistry::Solid("interface/conversation/b_zoom.bmp", 40, 60, kWhite);
     RedBackdrop();
     app->LoadPictureButton(kButtonSuke);
-    ASSERT_NE(app->PictureButton(kButtonSuke), nullptr);
+    ASSERT_NE(app->PictureButton(kButtonSuke).image, nullptr);
     app->LoadPictureButton(kButtonZoom);
     app->ShowPictureButton(kButtonSuke, true);
     app->SetPictureButtonFrame(kButtonSuke, 1);

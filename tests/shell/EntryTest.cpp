@@ -1,6 +1,7 @@
 #include "platform/InstanceLock.h"
 #include "shell/Entry.h"
 #include "support/AppHarness.h"
+#include "support/TestFonts.h"
 
 namespace fs = std::filesystem;
 
@@ -46,6 +47,9 @@ TEST_F(EntryTest, SixteenBitDesktopsRun) {
         p.SetLog(nullptr);
         p.SetLockFolder(TempDir().string());
         p.SetDesktopDepth(depth);
+        InstallTestFonts(p);
+        CHeadlessAudio audio(p.Clock());
+        p.SetAudio(&audio);
         CSystem::Install(&p);
         CScriptedInput in;
         in.time = 50;
@@ -55,6 +59,7 @@ TEST_F(EntryTest, SixteenBitDesktopsRun) {
         EXPECT_EQ(GameMain(CEntryArgs{}), 7) << depth;
         EXPECT_TRUE(p.MessageBoxes().empty()) << depth;
         EXPECT_TRUE(p.Window().Created());
+        p.SetAudio(nullptr);
         CSystem::Install(&platform);
     }
 }

@@ -1,5 +1,7 @@
 #include "support/AppHarness.h"
 
+#include "support/TestPictures.h"
+
 std::vector<std::string> CRecordingScene::log;
 
 namespace {
@@ -49,11 +51,17 @@ void CRecordingScene::ResetSequence() {
 CAppTest::CAppTest() {
     CRecordingScene::log.clear();
     CApplication::SetSceneFactory(RecordingFactory);
+    platform.SetAudio(&audio);
+    platform.Window().onEndFrame = [this] { audio.Pump(); };
     TempDir();
+    // The message windows load their click-wait mark at construction.
+    WriteMarkPicture();
 }
 
 CAppTest::~CAppTest() {
     app.reset();
+    platform.Window().onEndFrame = nullptr;
+    platform.SetAudio(nullptr);
     CApplication::SetSceneFactory(nullptr);
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/headless/HeadlessAudio.h"
 #include "shell/Application.h"
 #include "support/TestPlatform.h"
 
@@ -37,5 +38,7 @@ class CAppTest : public CPlatformTest {
     // Runs passes of the message loop; returns false when the quit message came.
     bool Frames(int count = 1);
     int exitCode = 0;
+    // The sound device of the application: mixed up to the virtual clock at the end of every frame.
+    CHeadlessAudio audio{platform.Clock()};
     std::unique_ptr<CApplication> app;
 };
