@@ -1,14 +1,16 @@
-// tovel-play on an empty game folder: the shell alone.
+// tovel-play on a game folder that holds only the click-wait mark: the shell alone.
 #include <gtest/gtest.h>
 
 #include "platform/InstanceLock.h"
 #include "support/PlayRun.h"
+#include "support/TestPictures.h"
 #include "support/TestPlatform.h"
 
 namespace fs = std::filesystem;
 
 TEST(ShellE2e, CloseWithOkEndsTheGameAndLeavesTheSaveFiles) {
     CTempDir dir;
+    WriteMarkPicture();  // the message windows load it at start; without it each shows a message
     CPlayResult r = RunTovelPlay(dir.Path(), "100 close\n100 answer ok\n");
     EXPECT_EQ(r.exitCode, 0) << r.stderrText;
     auto boxes = r.Events("msgbox");
@@ -28,6 +30,7 @@ TEST(ShellE2e, CloseWithOkEndsTheGameAndLeavesTheSaveFiles) {
 
 TEST(ShellE2e, CancelKeepsTheGameRunningUntilTheEndOfTheInput) {
     CTempDir dir;
+    WriteMarkPicture();  // the message windows load it at start; without it each shows a message
     CPlayResult r = RunTovelPlay(dir.Path(), "100 answer cancel\n100 close\n", {"--until-ms", "500"});
     EXPECT_EQ(r.exitCode, 0);
     auto boxes = r.Events("msgbox");
@@ -52,6 +55,7 @@ TEST(ShellE2e, LowColourDesktopShowsTheMessageAndWritesNothing) {
 
 TEST(ShellE2e, F4EndsWithoutTheQuestionAndShotsArePictures) {
     CTempDir dir;
+    WriteMarkPicture();  // the message windows load it at start; without it each shows a message
     CPlayResult r = RunTovelPlay(dir.Path(), "50 shot shot.png\n100 syskey 115\n");
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_TRUE(r.Events("msgbox").empty());
