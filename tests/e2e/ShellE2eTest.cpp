@@ -1,17 +1,19 @@
-// tovel-play on an empty game folder: the shell alone.
+// tovel-play on a game folder that holds only the click-wait mark: the shell alone.
 #include <gtest/gtest.h>
 
 #include "platform/InstanceLock.h"
 #include "support/PlayRun.h"
+#include "support/TestPictures.h"
 #include "support/TestPlatform.h"
 
 namespace fs = std::filesystem;
 
 TEST(ShellE2e, CloseWithOkEndsTheGameAndLeavesTheSaveFiles) {
     CTempDir dir;
+    WriteMarkPicture();  // the message windows load it at start; without it each shows a message
     CPlayResult r = RunTovelPlay(dir.Path(), "100 close\n100 answer ok\n");
     EXPECT_EQ(r.exitCode, 0) << r.stderrText;
-    auto boxes = r.Events("msgbox");
+    auto boxes = r.BoxesBesideMissingFiles();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(CPlayResult::StrField(boxes[0], "text"), "ゲームを終了しますか？");
     EXPECT_EQ(CPlayResult::StrField(boxes[0], "caption"), "Tovel");
@@ -28,9 +30,10 @@ TEST(ShellE2e, CloseWithOkEndsTheGameAndLeavesTheSaveFiles) {
 
 TEST(ShellE2e, CancelKeepsTheGameRunningUntilTheEndOfTheInput) {
     CTempDir dir;
+    WriteMarkPicture();  // the message windows load it at start; without it each shows a message
     CPlayResult r = RunTovelPlay(dir.Path(), "100 answer cancel\n100 close\n", {"--until-ms", "500"});
     EXPECT_EQ(r.exitCode, 0);
-    auto boxes = r.Events("msgbox");
+    auto boxes = r.BoxesBesideMissingFiles();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(CPlayResult::StrField(boxes[0], "answer"), "cancel");
     auto exits = r.Events("exit");
@@ -42,7 +45,7 @@ TEST(ShellE2e, LowColourDesktopShowsTheMessageAndWritesNothing) {
     CTempDir dir;
     CPlayResult r = RunTovelPlay(dir.Path(), "", {"--depth", "8"});
     EXPECT_EQ(r.exitCode, 0);
-    auto boxes = r.Events("msgbox");
+    auto boxes = r.BoxesBesideMissingFiles();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(CPlayResult::StrField(boxes[0], "text"), "ハイカラー（65536色以上）でプレイしてください");
     EXPECT_EQ(CPlayResult::StrField(boxes[0], "caption"), "Tovel");
@@ -52,9 +55,10 @@ TEST(ShellE2e, LowColourDesktopShowsTheMessageAndWritesNothing) {
 
 TEST(ShellE2e, F4EndsWithoutTheQuestionAndShotsArePictures) {
     CTempDir dir;
+    WriteMarkPicture();  // the message windows load it at start; without it each shows a message
     CPlayResult r = RunTovelPlay(dir.Path(), "50 shot shot.png\n100 syskey 115\n");
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_TRUE(r.Events("msgbox").empty());
+    EXPECT_TRUE(r.BoxesBesideMissingFiles().empty());
     auto exits = r.Events("exit");
     ASSERT_EQ(exits.size(), 1u);
     EXPECT_LT(CPlayResult::IntField(exits[0], "t"), 200);
@@ -100,7 +104,7 @@ TEST(ShellE2e, UnwritableSaveFolderIsReportedAndTheGameGoesOn) {
     WriteFileBytes(dir.Path() / "sav", "not a folder");
     CPlayResult r = RunTovelPlay(dir.Path(), "100 close\n100 answer ok\n");
     EXPECT_EQ(r.exitCode, 0) << r.stderrText;
-    auto boxes = r.Events("msgbox");
+    auto boxes = r.BoxesBesideMissingFiles();
     ASSERT_EQ(boxes.size(), 3u);
     EXPECT_EQ(CPlayResult::StrField(boxes[0], "text"), "ゲームを終了しますか？");
     // The settings are saved first, the global data last; neither failure stops the shut-down.

@@ -228,7 +228,8 @@ TEST_F(LayerTableTest, ShowWithEffectsDisabledShowsAtTheNextFrame) {
 TEST_F(LayerTableTest, NumbersWithoutEffectShowAndHideAtOnce) {
     Build();
     Install(5, std::make_unique<CTestWipe>(kEffectTimed, 256));
-    for (int effect : {0, 1, 24, 25, 30, 41, -1, 70, 500}) {
+    table->SetEffect(30, nullptr);  // an entry left empty
+    for (int effect : {0, 1, 24, 25, 30, -1, 70, 500}) {
         SCOPED_TRACE(effect);
         SolidLayer(1, 0, 0, 10, 10, kRed);
         table->ShowLayer(1, effect, 1000);

@@ -30,6 +30,13 @@ std::vector<std::string> CPlayResult::Events(const std::string& ev) const {
     return out;
 }
 
+std::vector<std::string> CPlayResult::BoxesBesideMissingFiles() const {
+    std::vector<std::string> out;
+    for (const auto& line : Events("msgbox"))
+        if (StrField(line, "caption") != "下記のファイルが存在しません") out.push_back(line);
+    return out;
+}
+
 long long CPlayResult::IntField(const std::string& line, const std::string& key, long long fallback) {
     std::string k = "\"" + key + "\":";
     auto at = line.find(k);

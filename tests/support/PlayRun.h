@@ -10,6 +10,9 @@ struct CPlayResult {
     std::string stderrText;
     // Log lines whose "ev" is the given event.
     std::vector<std::string> Events(const std::string& ev) const;
+    // The message boxes other than "下記のファイルが存在しません", which every screen shows for each
+    // picture it cannot find: what a run on a folder without the screens' pictures says beyond that.
+    std::vector<std::string> BoxesBesideMissingFiles() const;
     // The integer field of a JSON line (or `fallback`).
     static long long IntField(const std::string& line, const std::string& key, long long fallback = -1);
     static std::string StrField(const std::string& line, const std::string& key);

@@ -44,8 +44,9 @@ void WritePicture(const std::string& path, int width, int height, const PixelCol
     WriteFileBytes(alp, std::string(static_cast<size_t>(width) * height, static_cast<char>(alpha)));
 }
 
+const uint32_t kMarkColours[6] = {0x0000FF, 0x00FF00, 0xFF0000, 0x00FFFF, 0xFF00FF, 0xFFFF00};
+
 void WriteMarkPicture() {
-    static const uint32_t kColours[6] = {0x0000FF, 0x00FF00, 0xFF0000, 0x00FFFF, 0xFF00FF, 0xFFFF00};
     WritePicture(
-        "interface/conversation/mark.bmp", 60, 8, [](int x, int) { return kColours[x / 10]; }, 255);
+        "interface/conversation/mark.bmp", 60, 8, [](int x, int) { return kMarkColours[x / 10]; }, 255);
 }
