@@ -69,6 +69,9 @@ uint64_t Fnv1a64(const void* data, size_t size) {
 COutput::COutput(fs::path root, fs::path previewDir, fs::path packTool)
     : m_Root(std::move(root)), m_PreviewDir(std::move(previewDir)), m_PackTool(std::move(packTool)) {
     fs::create_directories(m_Root);
+    // Only a folder this generator made (it holds the manifest) or an empty one is emptied.
+    if (!fs::is_empty(m_Root) && !fs::exists(m_Root / "manifest.txt"))
+        throw std::runtime_error(m_Root.string() + " is not empty and was not made by this generator");
     std::vector<fs::path> old;
     for (const auto& e : fs::directory_iterator(m_Root))
         if (e.path().filename() != "sav") old.push_back(e.path());
