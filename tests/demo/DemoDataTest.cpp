@@ -309,6 +309,8 @@ TEST_F(DemoDataTest, ScriptsNameExistingFilesAndUseTheCommands) {
     std::set<std::string> commands;
     std::set<int> updateTypes;
     std::set<std::string> labels, jumps;
+    // The narrator has no name; the heroines and "僕" speak.
+    const std::set<std::string> speakers = {"", "茉莉", "栞", "芳乃", "渚", "僕"};
     auto picture = [&](std::string name) {
         const size_t dot = name.rfind('.');
         if (dot == std::string::npos || name.size() - dot - 1 > 4 || name.size() - dot - 1 < 1)
@@ -321,8 +323,18 @@ TEST_F(DemoDataTest, ScriptsNameExistingFilesAndUseTheCommands) {
         CScriptText text;
         ASSERT_TRUE(OpenScriptFile(e.kind == "scr" ? path.substr(0, path.size() - 3) + "txt" : path, text));
         const auto lines = ScriptLines(SjisToUtf8(std::string(text.buffer.data(), text.size)));
-        bool inSelect = false;
+        bool inSelect = false, nameLine = false;
         for (const auto& f : lines) {
+            // The speaker of a message: the line after #text, or the first word of a text line.
+            if (nameLine) {
+                nameLine = false;
+                EXPECT_TRUE(speakers.count(f[0])) << path << ": speaker \"" << f[0] << "\"";
+                continue;
+            }
+            if (!f[0].empty() && f[0][0] != '#' && f[0].rfind("//", 0) != 0 && !f[1].empty() && !inSelect) {
+                EXPECT_TRUE(speakers.count(f[0])) << path << ": speaker \"" << f[0] << "\"";
+            }
+            if (f[0] == "#text" || f[0] == "#text_nw") nameLine = true;
             SCOPED_TRACE(path + ": " + f[0] + " " + f[1] + " " + f[2]);
             if (inSelect) {
                 if (f[0] == "##") {
