@@ -558,11 +558,13 @@ TEST_F(StorySceneTest, EveryCommandEndsTheStepOrRunsOnAsTheTableSays) {
             ending += std::string(table[i].word) + (id == E::Wait ? " 0" : "") + "\n#add_var 500 1\n";
             ++endingCount;
         } else {
-            runningOn += std::string(table[i].word) + "\n#add_var 501 1\n";
+            runningOn +=
+                std::string(table[i].word) + (id == E::LoadSp ? " 5 0 0 pic" : "") + "\n#add_var 501 1\n";
             ++runningOnCount;
         }
     }
     Script("scr/begin.txt", runningOn + "stop\n" + ending + "stop\n");
+    WriteFileBytes("pic.bmp", SolidBmpFile(2, 2, 0));
     Begin();
     Frames(1);
     EXPECT_EQ(Var(501), runningOnCount);
@@ -573,7 +575,7 @@ TEST_F(StorySceneTest, EveryCommandEndsTheStepOrRunsOnAsTheTableSays) {
     }
     Frames(1);
     EXPECT_EQ(Var(500), endingCount);
-    EXPECT_EQ(Boxes(), 0u);
+    EXPECT_EQ(Boxes(), 0u) << (Boxes() ? BoxText(0) : "");
 }
 
 TEST_F(StorySceneTest, ReturnToTitleResetsTheGameState) {
