@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "media/SoundManager.h"
 #include "save/GlobalData.h"
 #include "shell/Application.h"
 #include "shell/Encoding.h"
@@ -15,6 +16,8 @@ namespace {
 // A script that loops without ever ending a step would hold the frame for good; after this many lines
 // the step ends and the loop goes on in the next frame, so that the window keeps answering.
 constexpr int kMaxLinesPerStep = 1 << 20;
+// The channel of the voices.
+constexpr int kVoiceChannel = 21;
 
 }  // namespace
 
@@ -192,8 +195,9 @@ void CStoryScene::Step() {
 }
 
 void CStoryScene::StopFinishedVoice() {
-    // With voiceCountdown <= 1 the voice belonged to a message that is over: channel 21 is to be stopped
-    // here, which comes with the application's sound channels.
+    // With voiceCountdown <= 1 the voice belonged to a message that is over.
+    if (voiceCountdown > 1) return;
+    if (CSoundManager* sound = m_App->Sound()) sound->Stop(kVoiceChannel);
 }
 
 void CStoryScene::AfterMessage() {
