@@ -1,5 +1,6 @@
 // Messages, choices, dictionary links, the backlog and the voice of a message, on scripts and pictures
 // written into the temporary game folder and run by the story scene on the headless backend.
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -596,6 +597,55 @@ TEST(BacklogTest, RingDropsTheOldest) {
     EXPECT_FALSE(found);
     EXPECT_EQ(log.Stored(), 30);
     EXPECT_EQ(log.Added(), 31);
+}
+
+}  // namespace
+
+namespace {
+
+// 0x00BBGGRR to the presented 0x00RRGGBB.
+constexpr uint32_t Rgb(uint32_t colorref) {
+    return (colorref & 0xFF) << 16 | (colorref & 0xFF00) | (colorref >> 16 & 0xFF);
+}
+bool Near(uint32_t a, uint32_t b, int tolerance) {
+    for (int shift : {0, 8, 16}) {
+        const int d = static_cast<int>(a >> shift & 0xFF) - static_cast<int>(b >> shift & 0xFF);
+        if (d > tolerance || d < -tolerance) return false;
+    }
+    return true;
+}
+
+// A choice of three over a background at 32 bits, option 1 under the pointer, as presented: the scene
+// darkened by half, the options at full strength. The picture is also written as a PNG for reading.
+TEST_F(StoryTextTest, ChoiceAsPresentedAt32Bits) {
+    WritePicture("bg/bg.bmp", 800, 600,
+                 [](int x, int y) { return 0xC8u << 16 | (y / 3) << 8 | x * 200 / 800; });
+    WriteOption("sys/o0.bmp");
+    WriteOption("sys/o1.bmp", 0x0F0F0F);
+    WriteOption("sys/o2.bmp", 0x303030);
+    Script("scr/begin.txt",
+           "#select\nsys/o0.bmp label A\nsys/o1.bmp label A\nsys/o2.bmp label A\n##\n#label A\n");
+    Start();
+    ASSERT_EQ(platform.Display().SurfaceDepth(), 32);
+    Begin();
+    Layers().LoadBackdropLayer(90, "bg/bg.bmp", false, false);
+    Frames(1);
+    ASSERT_TRUE(Story()->choiceShown);
+    const int y1 = 2 * 445 / 4 + 11;  // 233
+    Move(420, y1 + 15);
+    Settle();
+    Frames(2);
+    // The background, darkened by half (alpha 127 of black).
+    const uint32_t bg = platform.Display().ScreenPixel(100, 60);
+    EXPECT_TRUE(Near(bg, Rgb(0xC8u << 16 | 20 << 8 | 25) >> 1 & 0x7F7F7F, 2)) << std::hex << bg;
+    // Option 0 in its normal frame, option 1 highlighted, option 2 normal with its own tint.
+    const int y0 = 445 / 4 + 11, y2 = 3 * 445 / 4 + 11;
+    EXPECT_TRUE(Near(platform.Display().ScreenPixel(400, y0 + 5), Rgb(kFrameColour[0]), 1));
+    EXPECT_TRUE(Near(platform.Display().ScreenPixel(400, y1 + 5), Rgb(kFrameColour[1] ^ 0x0F0F0F), 1));
+    EXPECT_TRUE(Near(platform.Display().ScreenPixel(400, y2 + 5), Rgb(kFrameColour[0] ^ 0x303030), 1));
+    const std::string shots = std::string(TOVEL_BINARY_DIR) + "/test-shots";
+    std::filesystem::create_directories(shots);
+    EXPECT_TRUE(platform.WriteScreenshot(shots + "/choice32.png"));
 }
 
 }  // namespace
