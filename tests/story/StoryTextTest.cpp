@@ -395,6 +395,29 @@ TEST_F(StoryTextTest, ChoiceWithLabelsComesBackAndJumps) {
     EXPECT_EQ(Var(60), 0);
 }
 
+// A record that says a choice is pending but holds no valid count (taken right after a refused block)
+// shows nothing; the #select line is read again and refused again.
+TEST_F(StoryTextTest, PendingChoiceWithoutAValidCountIsNotShown) {
+    Script("scr/begin.txt", "#select\n##\n#set_var 60 1\nmsg\n");
+    for (int count : {0, 7, -1}) {
+        if (!app) Start();
+        State().choicePending = 1;
+        State().choiceCount = count;
+        State().windowText[0] = '\0';
+        GameState::CopyField(State().choicePicture[0], "sys/none.bmp");
+        Begin();
+        EXPECT_FALSE(Story()->choiceShown) << count;
+        EXPECT_EQ(Story()->Reader()->LineCount(), 0) << count;
+        const size_t boxes = Boxes();
+        Frames(1);
+        EXPECT_EQ(Boxes(), boxes + 1) << count;
+        EXPECT_EQ(BoxText(boxes), "選択肢でエラーが発生しました");
+        Frames(1);
+        EXPECT_EQ(Var(60), 1) << count;
+        State().vars[60] = 0;
+    }
+}
+
 // ---- dictionary links
 
 class StoryLinkTest : public StoryTextTest {
