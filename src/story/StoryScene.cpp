@@ -3,7 +3,6 @@
 #include <cstring>
 #include <string>
 
-#include "media/SoundManager.h"
 #include "save/GlobalData.h"
 #include "shell/Application.h"
 #include "shell/Encoding.h"
@@ -16,8 +15,11 @@ namespace {
 // A script that loops without ever ending a step would hold the frame for good; after this many lines
 // the step ends and the loop goes on in the next frame, so that the window keeps answering.
 constexpr int kMaxLinesPerStep = 1 << 20;
-// The channel of the voices.
-constexpr int kVoiceChannel = 21;
+// The hover and click sounds of the scene's buttons.
+constexpr int kHoverChannel = 52;
+constexpr int kClickChannel = 53;
+const char* const kHoverSound = "snd/sys/se03.ogg";
+const char* const kClickSound = "snd/sys/se04.ogg";
 
 }  // namespace
 
@@ -27,8 +29,11 @@ CStoryScene::CStoryScene(CApplication* app) : CScene(app) {
     m_State = app ? app->GetGameState() : nullptr;
     m_Global = app ? app->GetGlobalData() : nullptr;
     if (!app) return;
-    // 1. Skipping is left as it is. 2. No message is on screen yet.
+    // 1. Skipping is left as it is. 2. A message window of the configured speed, no message on screen
+    // yet, and the window's backing.
+    app->RecreateMessageWindow();
     app->messageShowing = false;
+    if (!app->WindowEffect()) app->StartWindowEffect();
     // 3. Saving and loading are not offered while a scene replay runs.
     if (CMainWindow* w = app->MainWindow()) {
         const bool replay = m_State && m_State->flags[800];
@@ -40,6 +45,8 @@ CStoryScene::CStoryScene(CApplication* app) : CScene(app) {
         w->SetMenuEnabled(menu::kSetup, true);
         w->SetMenuEnabled(menu::kAbout, true);
     }
+    // 4. The message of the saved position is shown again (5. the backlog starts empty).
+    if (m_State && m_State->windowText[0] != '\0') app->ShowMessage(m_State->windowName, m_State->windowText);
     // 6. The members start cleared by their initialisers.
     if (m_State) {
         // 7. The script of the saved position, at the saved line; the position itself stays as saved.
@@ -61,6 +68,13 @@ CStoryScene::CStoryScene(CApplication* app) : CScene(app) {
                 e.line = m_State->callLine[i];
             }
         }
+        // 11. The view buttons as a link to the dictionary left them.
+        if (m_State->flags[995] || m_State->flags[996]) {
+            app->ShowPictureButton(kButtonZoom, m_State->flags[995] != 0);
+            app->ShowPictureButton(kButtonSuke, m_State->flags[996] != 0);
+            m_State->flags[995] = 0;
+            m_State->flags[996] = 0;
+        }
         // 12. The copies of the fixed pictures from the layers' record.
         const int fixedLayers[kFixedCount] = {story_layers::kBackLayer, story_layers::kCenterLayer,
                                               story_layers::kLeftLayer, story_layers::kRightLayer};
@@ -68,8 +82,12 @@ CStoryScene::CStoryScene(CApplication* app) : CScene(app) {
             GameState::CopyField(m_Fixed[i].file, m_State->layerFile[fixedLayers[i]]);
             m_Fixed[i].shown = m_State->layerShown[fixedLayers[i]] != 0;
         }
+        // 13. A choice that was on screen is shown again.
+        if (m_State->choicePending && !m_OpenFailed) RestoreChoice();
     }
-    // 14.
+    // 14. The hover and click sounds, then the settings.
+    app->LoadSound(kHoverChannel, kHoverSound);
+    app->LoadSound(kClickChannel, kClickSound);
     app->ApplyConfig();
 }
 
@@ -81,6 +99,7 @@ CStoryScene::~CStoryScene() {
     }
     m_App->StopSkip();
     m_Reader.reset();
+    if (m_HandCursor) CSystem::Platform().Window().SetCursor(ECursor::Arrow);
     m_App->effectInPlainMode = false;
     m_App->helpWindowVisible = false;
 }
@@ -123,11 +142,17 @@ void CStoryScene::Update() {
             m_State->vars[6 + k] = 0;
         }
     }
+    // Outside the second window nothing of the backlog is shown.
+    if (!m_App->useWindow2) backlogIndex = 0;
     // The pause timer, on the unsigned difference so that the clock may wrap.
     if (waitActive && TimeGetTime() - waitStart >= waitDuration) {
         waitActive = false;
         waitDuration = 0;
     }
+    // The hover feedback follows the cursor also when the screen changes under a still mouse.
+    int x = 0, y = 0;
+    CSystem::Platform().Window().CursorPos(x, y);
+    OnMouseMove(m_App->MainWindow(), x, y);
 }
 
 void CStoryScene::UpdateTimers() {
@@ -192,21 +217,6 @@ void CStoryScene::Step() {
         if (m_MessageShown) AfterMessage();
         return;
     }
-}
-
-void CStoryScene::StopFinishedVoice() {
-    // With voiceCountdown <= 1 the voice belonged to a message that is over.
-    if (voiceCountdown > 1) return;
-    if (CSoundManager* sound = m_App->Sound()) sound->Stop(kVoiceChannel);
-}
-
-void CStoryScene::AfterMessage() {
-    const int n = voiceCountdown;
-    voiceCountdown = n - 1;
-    // With n >= 2 the voice plays on with this message; otherwise it ends (the voice channel is stopped
-    // and the voice button refreshed with the sound commands).
-    if (n < 2) voiceForText = false;
-    messageOpen = true;
 }
 
 void CStoryScene::Execute(const CScriptCommandInfo& command, const CScriptLine& line) {

@@ -14,7 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "media/Surface.h"
 #include "shell/Scene.h"
+#include "story/Backlog.h"
 #include "story/ScriptCommands.h"
 #include "story/ScriptReader.h"
 
@@ -26,6 +28,10 @@ class CStoryScene : public CScene {
     explicit CStoryScene(CApplication* app);
     ~CStoryScene() override;
 
+    // Input (StoryInput.cpp): dictionary links, choices and the backlog wheel.
+    void OnLButtonDown(HWindow, int x, int y) override;
+    void OnMouseMove(HWindow, int x, int y) override;
+    void OnMouseWheel(HWindow, int direction) override;
     void OnIdle(HWindow) override;
     void ResetSequence() override;
     void RunSequence() override;
@@ -43,6 +49,32 @@ class CStoryScene : public CScene {
     void StartWait(uint32_t ms);
 
     CScriptReader* Reader() const { return m_Reader.get(); }
+
+    // The commands that show something of their own or leave the scene begin here: the voice of the last
+    // message is stopped unless it still belongs to the next one (voiceCountdown above 1).
+    void StopVoiceUnlessKept();
+
+    // Backlog browsing: one message older, one message newer (the wheel and the bar's buttons 3 and 4).
+    void BacklogBack();
+    void BacklogForward();
+    const CBacklog& Backlog() const { return m_Backlog; }
+    // The frames of the bar's voice button (2) and forward button (4): unavailable without a voice to
+    // replay and while the backlog is not shown.
+    void RefreshBacklogButtons();
+
+    // A choice on screen: up to six options, each a picture slot 900 + i with the frame of its picture
+    // and its place on the screen, and its target.
+    static constexpr int kChoiceSlot = 900;
+    static constexpr int kShadeLayer = 1;  // scene layer of the shading behind the options
+    struct CChoiceEntry {
+        char label[1024] = {};
+        char script[1024] = {};
+        CRect source;
+        CRect screen;
+    };
+    int ChoiceCount() const { return m_ChoiceCount; }
+    const CChoiceEntry& Choice(int i) const { return m_Choices[i]; }
+    int HoveredChoice() const { return m_ChoiceHovered; }
 
     // One entry of the #call return stack.
     struct CCallEntry {
@@ -81,6 +113,14 @@ class CStoryScene : public CScene {
     int voiceChannel = 0;
     int voiceLength = 1000;
     bool messageOpen = false;
+    // Backlog: 0 = not browsing, 1 = the message before the one on screen, and so on.
+    int backlogIndex = 0;
+    bool backlogHasVoice = false;
+    // The two views as the view commands and buttons leave them: offered, and the state (0 normal,
+    // 1 zoom, 2 alternate, 3 both).
+    bool zoomOffered = false;
+    bool altOffered = false;
+    int viewState = 0;
 
   private:
     // One interpreter step (the scene's per-frame work once nothing holds it).
@@ -133,8 +173,6 @@ class CStoryScene : public CScene {
     void LoadCharacter(int layer, const std::string& name);
     // The copy of the fixed picture on a scene layer (none for a free layer).
     CFixedPicture* FixedOf(int layer);
-    // Commands that stop the voice when its message is done before they show something.
-    void StopFinishedVoice();
 
     // Messages, the message window and choices (StoryTextCommands.cpp).
     void ShowTextLine(const CScriptLine& line);
@@ -146,6 +184,17 @@ class CStoryScene : public CScene {
     void CmdFontsize(const CScriptLine& line);
     void CmdRemovefontsize();
     void CmdAuto(bool on);
+    // Choices (StoryChoice.cpp).
+    void ShowChoice(int count, const char (*pictures)[1024]);
+    void RestoreChoice();
+    void ChoiceHover(int x, int y);
+    bool ChoiceClick(int x, int y);
+    void ClearChoice();
+    // Dictionary links of the message on screen (StoryInput.cpp): the index of the link under (x, y) in
+    // the window's layout, or -1.
+    int LinkAt(int x, int y) const;
+    bool LinkClick(int x, int y);
+    void LinkHover(int x, int y);
 
     // Sounds, effects and the two views (StorySoundCommands.cpp).
     void CmdPlay(const CScriptLine& line);
@@ -178,6 +227,12 @@ class CStoryScene : public CScene {
     bool m_MessageShown = false;  // the current command showed a message
     bool m_Halted = false;        // the story has been left; nothing more runs in this scene
     bool m_OpenFailed = false;    // the script of the saved position could not be opened
+    CBacklog m_Backlog;
+    CChoiceEntry m_Choices[6];
+    int m_ChoiceCount = 0;
+    bool m_ChoiceToLabel = false;
+    int m_ChoiceHovered = -1;   // kept across frames, so the hover sound plays once per entry
+    bool m_HandCursor = false;  // the hand is shown over a link
 
     static int s_Sequence;
 };
