@@ -23,6 +23,7 @@
 #include "platform/headless/HeadlessPlatform.h"
 #include "shell/Application.h"
 #include "shell/System.h"
+#include "support/TestFonts.h"
 
 namespace {
 
@@ -109,6 +110,7 @@ class CStoryFrame {
   public:
     explicit CStoryFrame(int depth) {
         m_Platform.SetLog(nullptr);
+        InstallTestFonts(m_Platform);
         m_Platform.SetDesktopDepth(depth);
         CSystem::Install(&m_Platform);
         m_Previous = std::filesystem::current_path();
