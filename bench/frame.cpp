@@ -21,6 +21,7 @@
 #include "media/AlphaSurface.h"
 #include "media/Effect.h"
 #include "media/LayerTable.h"
+#include "platform/fonts/Fonts.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "shell/Application.h"
 #include "shell/System.h"
@@ -110,6 +111,8 @@ class CStoryFrame {
   public:
     explicit CStoryFrame(int depth) {
         m_Platform.SetLog(nullptr);
+        // The application's message windows need fonts.
+        m_Platform.SetFonts(&m_Fonts);
         m_Platform.SetDesktopDepth(depth);
         CSystem::Install(&m_Platform);
         m_Previous = std::filesystem::current_path();
@@ -153,6 +156,7 @@ class CStoryFrame {
     std::unique_ptr<CApplication> app;
 
   private:
+    CFontEngine m_Fonts;
     CHeadlessPlatform m_Platform;
     std::filesystem::path m_Previous;
     std::filesystem::path m_Folder;
