@@ -23,6 +23,7 @@ CStoryScene::CStoryScene(CApplication* app) : CScene(app) {
     m_State = app ? app->GetGameState() : nullptr;
     m_Global = app ? app->GetGlobalData() : nullptr;
     if (!app) return;
+    // 1. The view requests come back from GameState with the views (8-9, below).
     // 1. Skipping is left as it is. 2. No message is on screen yet.
     app->messageShowing = false;
     // 3. Saving and loading are not offered while a scene replay runs.
@@ -57,8 +58,13 @@ CStoryScene::CStoryScene(CApplication* app) : CScene(app) {
                 e.line = m_State->callLine[i];
             }
         }
+        // 8-9. The view buttons, and the views the story offered before.
+        InitViews();
+        // 11. The buttons as they were before the dictionary was opened.
+        RestoreViewButtons();
     }
-    // 14.
+    // 14. The hover and click sounds, then the settings.
+    LoadViewSounds();
     app->ApplyConfig();
 }
 
@@ -69,6 +75,7 @@ CStoryScene::~CStoryScene() {
         w->SetMenuEnabled(menu::kSkipToChoice, false);
     }
     m_App->StopSkip();
+    ReleaseViews();
     m_Reader.reset();
     m_App->effectInPlainMode = false;
     m_App->helpWindowVisible = false;
@@ -78,6 +85,17 @@ void CStoryScene::OnIdle(HWindow) {
     RunSequence();
     Update();
     UpdateTimers();
+}
+
+void CStoryScene::OnLButtonDown(HWindow, int x, int y) {
+    if (prologueActive) return;
+    // A click on a view button is not a click on the text.
+    m_App->clickAdvance = !ViewButtonClick(x, y);
+}
+
+void CStoryScene::OnMouseMove(HWindow, int x, int y) {
+    if (prologueActive) return;
+    ViewHover(x, y);
 }
 
 void CStoryScene::ResetSequence() {
@@ -114,13 +132,24 @@ void CStoryScene::Update() {
     }
     // The pause timer, on the unsigned difference so that the clock may wrap.
     if (waitActive && TimeGetTime() - waitStart >= waitDuration) {
+        EndLetterbox();
         waitActive = false;
         waitDuration = 0;
     }
+    // The view waits end once the player has engaged the view.
+    if (zoomWait && ZoomViewEngaged()) zoomWait = false;
+    if (altWait && AltViewEngaged()) altWait = false;
+    // The hover feedback and the zoomed picture follow the cursor also when the mouse stands still.
+    int x = 0, y = 0;
+    CSystem::Platform().Window().CursorPos(x, y);
+    OnMouseMove(nullptr, x, y);
+    // The bar's menu button shows itself pressed while the zoom view is engaged.
+    if (ZoomViewEngaged()) m_App->SetButtonFrame(5, 2);
 }
 
 void CStoryScene::UpdateTimers() {
-    // The repeat sounds and the view animations run here with the sound and view commands.
+    RunRepeats();
+    RunViewAnimation();
 }
 
 void CStoryScene::StartWait(uint32_t ms) {
