@@ -191,6 +191,12 @@ class CApplication {
     void SetDestRect(int n, int left, int top, int right, int bottom);
     void ReleaseLayer(int n);
     void ReleaseAllLayers();
+    // Releases scene layer b of the backdrop; layer 90 becomes the black ground again (800 x 600, shown).
+    void ReleaseBackdropLayer(int b);
+    // After a save slot was loaded: rebuilds scene layers 0-99 from GameState (the character layers 60,
+    // 65 and 70 placed from their pictures' widths, layer 90 at the origin, the others where recorded;
+    // layers not shown released) and restarts the sounds of channels 1-9.
+    void RestorePresentation();
 
     // Frame flags.
     bool frameEnabled = true;

@@ -8,6 +8,7 @@
 #include "shell/Encoding.h"
 #include "shell/System.h"
 #include "story/GameState.h"
+#include "story/StoryLayers.h"
 
 namespace {
 
@@ -57,6 +58,13 @@ CStoryScene::CStoryScene(CApplication* app) : CScene(app) {
                 GameState::CopyField(e.script, m_State->callScript[i]);
                 e.line = m_State->callLine[i];
             }
+        }
+        // 12. The copies of the fixed pictures from the layers' record.
+        const int fixedLayers[kFixedCount] = {story_layers::kBackLayer, story_layers::kCenterLayer,
+                                              story_layers::kLeftLayer, story_layers::kRightLayer};
+        for (int i = 0; i < kFixedCount; ++i) {
+            GameState::CopyField(m_Fixed[i].file, m_State->layerFile[fixedLayers[i]]);
+            m_Fixed[i].shown = m_State->layerShown[fixedLayers[i]] != 0;
         }
         // 8-9. The view buttons, and the views the story offered before.
         InitViews();
@@ -210,6 +218,11 @@ void CStoryScene::Step() {
         if (m_MessageShown) AfterMessage();
         return;
     }
+}
+
+void CStoryScene::StopFinishedVoice() {
+    // With voiceCountdown <= 1 the voice belonged to a message that is over.
+    if (voiceCountdown <= 1) m_App->StopSound(kVoiceChannel, 0, 0);
 }
 
 void CStoryScene::AfterMessage() {
@@ -446,4 +459,7 @@ bool CStoryScene::ValidGlobalVariable(int32_t n, const CScriptLine& line) {
 }
 bool CStoryScene::ValidGlobalFlag(int32_t n, const CScriptLine& line) {
     return InRange(n, GlobalData::kFlagCount, "グローバルフラグ", line);
+}
+bool CStoryScene::ValidLayer(int32_t n, const CScriptLine& line) {
+    return InRange(n, story_layers::kLayerCount, "レイヤー", line);
 }

@@ -54,7 +54,17 @@ class CStoryScene : public CScene {
     };
     static constexpr int kCallDepth = 10;
     static constexpr int kSoundChannels = 100;
+    static constexpr int kVoiceChannel = 21;
     const CCallEntry& CallEntry(int i) const { return m_CallStack[i]; }
+
+    // The scene's own copies of the four fixed pictures (the path last loaded for each, and whether it
+    // is shown); the zoom and alternate views build their variants from them.
+    enum EFixedPicture { kFixedBack = 0, kFixedCenter = 1, kFixedLeft = 2, kFixedRight = 3, kFixedCount = 4 };
+    struct CFixedPicture {
+        char file[260] = {};
+        bool shown = false;
+    };
+    const CFixedPicture& FixedPicture(int which) const { return m_Fixed[which]; }
 
     // The holding conditions and the voice of the next message.
     bool waitActive = false;
@@ -117,6 +127,7 @@ class CStoryScene : public CScene {
     bool ValidFlag(int32_t n, const CScriptLine& line);
     bool ValidGlobalVariable(int32_t n, const CScriptLine& line);
     bool ValidGlobalFlag(int32_t n, const CScriptLine& line);
+    bool ValidLayer(int32_t n, const CScriptLine& line);
 
     // Control flow, variables and flags (StoryControl.cpp).
     void CmdGoto(const CScriptLine& line);
@@ -144,6 +155,16 @@ class CStoryScene : public CScene {
     void CmdDeleteSp(const CScriptLine& line);
     void CmdUpdate(const CScriptLine& line);
     void CmdUpdateNw(const CScriptLine& line);
+    // The shared part of #update and #update_nw: starts the transition of the line's type and gives its
+    // duration; `started` tells whether an effect runs (false for a cut).
+    uint32_t StartUpdateTransition(const CScriptLine& line, bool withPause, bool& started);
+    // Loads a picture into a fixed or free scene layer and records it in GameState.
+    void LoadBackground(const std::string& name);
+    void LoadCharacter(int layer, const std::string& name);
+    // The copy of the fixed picture on a scene layer (none for a free layer).
+    CFixedPicture* FixedOf(int layer);
+    // Commands that stop the voice when its message is done before they show something.
+    void StopFinishedVoice();
 
     // Messages, the message window and choices (StoryTextCommands.cpp).
     void ShowTextLine(const CScriptLine& line);
@@ -175,8 +196,6 @@ class CStoryScene : public CScene {
 
     // Sounds (StorySoundCommands.cpp).
     bool ValidChannel(int32_t n, const CScriptLine& line);
-    // Stops the voice channel 21 unless the voice still belongs to the coming message.
-    void StopVoiceIfDue();
     // The end of a letterbox pause: the held menu items and the conversation bar come back.
     void EndLetterbox();
     void RunRepeats();
@@ -216,6 +235,7 @@ class CStoryScene : public CScene {
     CScriptLine m_Line;     // the line being carried out
     CScriptLine m_Scratch;  // lines read by blocks and the label search
     CCallEntry m_CallStack[kCallDepth];
+    CFixedPicture m_Fixed[kFixedCount];
     bool m_MessageShown = false;  // the current command showed a message
     bool m_Halted = false;        // the story has been left; nothing more runs in this scene
     bool m_OpenFailed = false;    // the script of the saved position could not be opened

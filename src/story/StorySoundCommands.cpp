@@ -22,7 +22,6 @@ constexpr int kRecordedFirst = 1;
 constexpr int kRecordedLast = 10;
 constexpr int kVoiceFirst = 21;
 constexpr int kVoiceLast = 30;
-constexpr int kVoiceChannel = 21;
 constexpr int kDefaultVoiceLength = 1000;
 
 // The white flash and the letterbox pauses.
@@ -53,10 +52,6 @@ bool CStoryScene::ValidChannel(int32_t n, const CScriptLine& line) {
         Utf8ToSjis("チャンネル番号が範囲外です（0～99）  ") + line[0] + " : " + std::to_string(n);
     MessageBoxSjis(text, Utf8ToSjis("エラー"));
     return false;
-}
-
-void CStoryScene::StopVoiceIfDue() {
-    if (voiceCountdown <= 1) m_App->StopSound(kVoiceChannel, 0, 0);
 }
 
 // #play channel file [mode] ["fade" or count] [time]
@@ -130,13 +125,14 @@ void CStoryScene::RunRepeats() {
 
 void CStoryScene::CmdVoice(const CScriptLine& line) {
     const std::string path = std::string("voice/") + line[1];
-    m_App->LoadSound(kVoiceChannel, path);
-    m_App->PlaySound(kVoiceChannel, false, 0, 0);
+    m_App->LoadSound(CStoryScene::kVoiceChannel, path);
+    m_App->PlaySound(CStoryScene::kVoiceChannel, false, 0, 0);
     voiceForText = true;
-    voiceChannel = kVoiceChannel;
+    voiceChannel = CStoryScene::kVoiceChannel;
     voiceCountdown = 2;
     GameState::CopyField(voiceFile, path.c_str());
-    voiceLength = m_App->Sound() ? static_cast<int>(m_App->Sound()->GetDuration(kVoiceChannel)) : 0;
+    voiceLength =
+        m_App->Sound() ? static_cast<int>(m_App->Sound()->GetDuration(CStoryScene::kVoiceChannel)) : 0;
 }
 
 // #stop channel [fade] [time]
@@ -183,7 +179,7 @@ void CStoryScene::CmdColourMode(int mode) {
 // conversation bar are held back until the pause ends (Update). While skipping there is no pause, so
 // they stay held until a later pause ends or the scene is made again.
 void CStoryScene::CmdCinema(bool in) {
-    StopVoiceIfDue();
+    StopFinishedVoice();
     m_State->windowName[0] = '\0';
     m_State->windowText[0] = '\0';
     // A save made during the letterbox resumes with the command itself.

@@ -256,8 +256,7 @@ void CStoryScene::LoadViewPictures(int state) {
     };
     const char* background = m_State->layerFile[kBackground];
     if (background[0] == '\0') {
-        layers->CreateBackdropLayer(kBackground, kScreenWidth, kScreenHeight, false, false);
-        layers->ShowBackdropLayer(kBackground);
+        m_App->ReleaseBackdropLayer(kBackground);  // the black ground
     } else {
         layers->LoadBackdropLayer(kBackground, Variant(background, kBackgroundVariant[character][state]),
                                   false, false);

@@ -562,11 +562,13 @@ TEST_F(StorySceneTest, EveryCommandEndsTheStepOrRunsOnAsTheTableSays) {
             ending += std::string(table[i].word) + operand + "\n#add_var 500 1\n";
             ++endingCount;
         } else {
-            runningOn += std::string(table[i].word) + operand + "\n#add_var 501 1\n";
+            runningOn += std::string(table[i].word) + (id == E::LoadSp ? " 5 0 0 pic" : operand) +
+                         "\n#add_var 501 1\n";
             ++runningOnCount;
         }
     }
     Script("scr/begin.txt", runningOn + "stop\n" + ending + "stop\n");
+    WriteFileBytes("pic.bmp", SolidBmpFile(2, 2, 0));
     Begin();
     Frames(1);
     EXPECT_EQ(Var(501), runningOnCount);
@@ -577,7 +579,7 @@ TEST_F(StorySceneTest, EveryCommandEndsTheStepOrRunsOnAsTheTableSays) {
     }
     Frames(1);
     EXPECT_EQ(Var(500), endingCount);
-    EXPECT_EQ(Boxes(), 0u);
+    EXPECT_EQ(Boxes(), 0u) << (Boxes() ? BoxText(0) : "");
 }
 
 TEST_F(StorySceneTest, ReturnToTitleResetsTheGameState) {

@@ -1,0 +1,48 @@
+// The story's scene layers as the application keeps them: the black ground and the rebuild of the
+// screen from GameState after a load.
+#include "media/Backdrop.h"
+#include "media/LayerTable.h"
+#include "shell/Application.h"
+#include "story/GameState.h"
+#include "story/StoryLayers.h"
+
+void CApplication::ReleaseBackdropLayer(int b) {
+    if (!m_Layers) return;
+    if (b != CBackdrop::kGroundLayer) {
+        m_Layers->ReleaseBackdropLayer(b);
+        return;
+    }
+    m_Layers->CreateBackdropLayer(b, CBackdrop::kWidth, CBackdrop::kHeight, false, false);
+    m_Layers->ShowBackdropLayer(b);
+}
+
+void CApplication::RestorePresentation() {
+    namespace sl = story_layers;
+    if (!m_GameState || !m_Layers) return;
+    const GameState& state = *m_GameState;
+    for (int b = 0; b < sl::kLayerCount; ++b) {
+        if (!state.layerShown[b]) {
+            ReleaseBackdropLayer(b);
+            continue;
+        }
+        m_Layers->LoadBackdropLayer(b, state.layerFile[b], state.layerAlpha[b] != 0, false);
+        const CSurface* picture = m_Layers->Backdrop() ? m_Layers->Backdrop()->Layer(b).surface : nullptr;
+        if (b == sl::kBackLayer) {
+            // A background that cannot be loaded leaves the black ground, never the old picture.
+            if (!picture) ReleaseBackdropLayer(b);
+            m_Layers->MoveBackdropDest(b, 0, 0);
+        } else if (sl::IsCharacterLayer(b)) {
+            m_Layers->MoveBackdropDest(b, sl::CharacterX(b, picture ? picture->Width() : 0), 0);
+        } else {
+            m_Layers->MoveBackdropDest(b, state.layerX[b], state.layerY[b]);
+        }
+    }
+    // Sound channels 1-9 are loaded and played again here once the application has its sound
+    // forwarders (LoadSound, PlaySound): each channel with a recorded file whose channelLooping byte is
+    // set (#stop clears the byte but leaves the name, and a stopped music must not come back):
+    //   for (int ch = 1; ch <= 9; ++ch)
+    //       if (state.channelLooping[ch] && state.channelFile[ch][0]) {
+    //           LoadSound(ch, state.channelFile[ch]);
+    //           PlaySound(ch, true, 0, 0);
+    //       }
+}
