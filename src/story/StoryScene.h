@@ -155,6 +155,9 @@ class CStoryScene : public CScene {
     void CmdDeleteSp(const CScriptLine& line);
     void CmdUpdate(const CScriptLine& line);
     void CmdUpdateNw(const CScriptLine& line);
+    // A transition's duration operand (#update, #update_nw, #wave): empty or outside 0-10000 gives
+    // 1000 ms.
+    static uint32_t DurationOperand(const char* operand);
     // The shared part of #update and #update_nw: starts the transition of the line's type and gives its
     // duration; `started` tells whether an effect runs (false for a cut).
     uint32_t StartUpdateTransition(const CScriptLine& line, bool withPause, bool& started);

@@ -33,13 +33,6 @@ constexpr int kCinemaOutEffectMs = 6000;
 constexpr uint32_t kCinemaInPauseMs = 10500;
 constexpr uint32_t kCinemaOutPauseMs = 6000;
 
-// The duration rule of the transitions: an empty operand or a value outside 0-10000 gives 1000.
-int TransitionTime(const char* operand) {
-    if (operand[0] == '\0') return 1000;
-    const int32_t t = ScriptNumber(operand);
-    return t < 0 || t > 10000 ? 1000 : t;
-}
-
 uint32_t Milliseconds(int32_t n) {
     return n < 0 ? 0u : static_cast<uint32_t>(n);
 }
@@ -157,10 +150,10 @@ void CStoryScene::CmdShake() {}
 
 // #wave time: the ripple of transition type 20, with its pause.
 void CStoryScene::CmdWave(const CScriptLine& line) {
-    const int time = TransitionTime(line[1]);
+    const uint32_t time = DurationOperand(line[1]);
     CLayerTable* layers = m_App->Layers();
-    const bool started = layers && layers->StartTransition(kWaveEffect, time);
-    if (m_App->effectsAllowed && started && !m_App->skipMode) StartWait(static_cast<uint32_t>(time));
+    const bool started = layers && layers->StartTransition(kWaveEffect, static_cast<int>(time));
+    if (m_App->effectsAllowed && started && !m_App->skipMode) StartWait(time);
 }
 
 // An immediate redraw (transition type 0, 0 ms) ends whatever effect runs; its pause of 0 ms follows
