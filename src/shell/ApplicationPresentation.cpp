@@ -2,6 +2,7 @@
 // screen from GameState after a load.
 #include "media/Backdrop.h"
 #include "media/LayerTable.h"
+#include "media/SoundManager.h"
 #include "shell/Application.h"
 #include "story/GameState.h"
 #include "story/StoryLayers.h"
@@ -37,12 +38,14 @@ void CApplication::RestorePresentation() {
             m_Layers->MoveBackdropDest(b, state.layerX[b], state.layerY[b]);
         }
     }
-    // Sound channels 1-9 are loaded and played again here once the application has its sound
-    // forwarders (LoadSound, PlaySound): each channel with a recorded file whose channelLooping byte is
-    // set (#stop clears the byte but leaves the name, and a stopped music must not come back):
-    //   for (int ch = 1; ch <= 9; ++ch)
-    //       if (state.channelLooping[ch] && state.channelFile[ch][0]) {
-    //           LoadSound(ch, state.channelFile[ch]);
-    //           PlaySound(ch, true, 0, 0);
-    //       }
+    // Sound channels 1-9: a channel whose channelLooping byte is set plays its recorded file again;
+    // #stop clears the byte but leaves the name, so any other channel is stopped.
+    for (int ch = 1; ch <= 9; ++ch) {
+        if (state.channelLooping[ch] && state.channelFile[ch][0]) {
+            LoadSound(ch, state.channelFile[ch]);
+            PlaySound(ch, true, 0, 0);
+        } else if (m_Sound) {
+            m_Sound->Stop(ch);
+        }
+    }
 }

@@ -162,7 +162,7 @@ uint32_t CStoryScene::StartUpdateTransition(const CScriptLine& line, bool withPa
 // #update type [time] [rule picture]: shows the new composition and holds the script while it comes in.
 // Ends the step.
 void CStoryScene::CmdUpdate(const CScriptLine& line) {
-    StopFinishedVoice();
+    StopVoiceUnlessKept();
     // An engaged zoom view is offered again, and the views load their variants of the pictures now on
     // the layers before the transition starts.
     OfferZoomForUpdate();
@@ -175,7 +175,7 @@ void CStoryScene::CmdUpdate(const CScriptLine& line) {
 // #update_nw type [time] [rule picture]: the same transition without the pause; the script goes on in the
 // next frame while it runs. Ends the step.
 void CStoryScene::CmdUpdateNw(const CScriptLine& line) {
-    StopFinishedVoice();
+    StopVoiceUnlessKept();
     bool started = false;
     StartUpdateTransition(line, false, started);
 }

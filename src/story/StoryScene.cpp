@@ -15,6 +15,11 @@ namespace {
 // A script that loops without ever ending a step would hold the frame for good; after this many lines
 // the step ends and the loop goes on in the next frame, so that the window keeps answering.
 constexpr int kMaxLinesPerStep = 1 << 20;
+// The hover and click sounds of the scene's buttons.
+constexpr int kHoverChannel = 52;
+constexpr int kClickChannel = 53;
+const char* const kHoverSound = "snd/sys/se03.ogg";
+const char* const kClickSound = "snd/sys/se04.ogg";
 
 }  // namespace
 
@@ -24,9 +29,11 @@ CStoryScene::CStoryScene(CApplication* app) : CScene(app) {
     m_State = app ? app->GetGameState() : nullptr;
     m_Global = app ? app->GetGlobalData() : nullptr;
     if (!app) return;
-    // 1. The view requests come back from GameState with the views (8-9, below).
-    // 1. Skipping is left as it is. 2. No message is on screen yet.
+    // 1. Skipping is left as it is. 2. A message window of the configured speed, no message on screen
+    // yet, and the window's backing.
+    app->RecreateMessageWindow();
     app->messageShowing = false;
+    if (!app->WindowEffect()) app->StartWindowEffect();
     // 3. Saving and loading are not offered while a scene replay runs.
     if (CMainWindow* w = app->MainWindow()) {
         const bool replay = m_State && m_State->flags[800];
@@ -38,6 +45,8 @@ CStoryScene::CStoryScene(CApplication* app) : CScene(app) {
         w->SetMenuEnabled(menu::kSetup, true);
         w->SetMenuEnabled(menu::kAbout, true);
     }
+    // 4. The message of the saved position is shown again (5. the backlog starts empty).
+    if (m_State && m_State->windowText[0] != '\0') app->ShowMessage(m_State->windowName, m_State->windowText);
     // 6. The members start cleared by their initialisers.
     if (m_State) {
         // 7. The script of the saved position, at the saved line; the position itself stays as saved.
@@ -68,11 +77,14 @@ CStoryScene::CStoryScene(CApplication* app) : CScene(app) {
         }
         // 8-9. The view buttons, and the views the story offered before.
         InitViews();
-        // 11. The buttons as they were before the dictionary was opened.
+        // 11. The view buttons as a link to the dictionary left them.
         RestoreViewButtons();
+        // 13. A choice that was on screen is shown again.
+        if (m_State->choicePending && !m_OpenFailed) RestoreChoice();
     }
     // 14. The hover and click sounds, then the settings.
-    LoadViewSounds();
+    app->LoadSound(kHoverChannel, kHoverSound);
+    app->LoadSound(kClickChannel, kClickSound);
     app->ApplyConfig();
 }
 
@@ -85,6 +97,7 @@ CStoryScene::~CStoryScene() {
     m_App->StopSkip();
     ReleaseViews();
     m_Reader.reset();
+    if (m_HandCursor) CSystem::Platform().Window().SetCursor(ECursor::Arrow);
     m_App->effectInPlainMode = false;
     m_App->helpWindowVisible = false;
 }
@@ -93,17 +106,6 @@ void CStoryScene::OnIdle(HWindow) {
     RunSequence();
     Update();
     UpdateTimers();
-}
-
-void CStoryScene::OnLButtonDown(HWindow, int x, int y) {
-    if (prologueActive) return;
-    // A click on a view button is not a click on the text.
-    m_App->clickAdvance = !ViewButtonClick(x, y);
-}
-
-void CStoryScene::OnMouseMove(HWindow, int x, int y) {
-    if (prologueActive) return;
-    ViewHover(x, y);
 }
 
 void CStoryScene::ResetSequence() {
@@ -138,6 +140,8 @@ void CStoryScene::Update() {
             m_State->vars[6 + k] = 0;
         }
     }
+    // Outside the second window nothing of the backlog is shown.
+    if (!m_App->useWindow2) backlogIndex = 0;
     // The pause timer, on the unsigned difference so that the clock may wrap.
     if (waitActive && TimeGetTime() - waitStart >= waitDuration) {
         EndLetterbox();
@@ -147,10 +151,10 @@ void CStoryScene::Update() {
     // The view waits end once the player has engaged the view.
     if (zoomWait && ZoomViewEngaged()) zoomWait = false;
     if (altWait && AltViewEngaged()) altWait = false;
-    // The hover feedback and the zoomed picture follow the cursor also when the mouse stands still.
+    // The hover feedback follows the cursor also when the screen changes under a still mouse.
     int x = 0, y = 0;
     CSystem::Platform().Window().CursorPos(x, y);
-    OnMouseMove(nullptr, x, y);
+    OnMouseMove(m_App->MainWindow(), x, y);
     // The bar's menu button shows itself pressed while the zoom view is engaged.
     if (ZoomViewEngaged()) m_App->SetButtonFrame(5, 2);
 }
@@ -218,20 +222,6 @@ void CStoryScene::Step() {
         if (m_MessageShown) AfterMessage();
         return;
     }
-}
-
-void CStoryScene::StopFinishedVoice() {
-    // With voiceCountdown <= 1 the voice belonged to a message that is over.
-    if (voiceCountdown <= 1) m_App->StopSound(kVoiceChannel, 0, 0);
-}
-
-void CStoryScene::AfterMessage() {
-    const int n = voiceCountdown;
-    voiceCountdown = n - 1;
-    // With n >= 2 the voice plays on with this message; otherwise it ends (the voice channel is stopped
-    // and the voice button refreshed with the sound commands).
-    if (n < 2) voiceForText = false;
-    messageOpen = true;
 }
 
 void CStoryScene::Execute(const CScriptCommandInfo& command, const CScriptLine& line) {

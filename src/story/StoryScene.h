@@ -14,7 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "media/Surface.h"
 #include "shell/Scene.h"
+#include "story/Backlog.h"
 #include "story/ScriptCommands.h"
 #include "story/ScriptReader.h"
 
@@ -26,9 +28,11 @@ class CStoryScene : public CScene {
     explicit CStoryScene(CApplication* app);
     ~CStoryScene() override;
 
-    void OnIdle(HWindow) override;
+    // Input (StoryInput.cpp): dictionary links, choices and the backlog wheel.
     void OnLButtonDown(HWindow, int x, int y) override;
     void OnMouseMove(HWindow, int x, int y) override;
+    void OnMouseWheel(HWindow, int direction) override;
+    void OnIdle(HWindow) override;
     void ResetSequence() override;
     void RunSequence() override;
     void Update() override;
@@ -46,6 +50,32 @@ class CStoryScene : public CScene {
 
     CScriptReader* Reader() const { return m_Reader.get(); }
 
+    // The commands that show something of their own or leave the scene begin here: the voice of the last
+    // message is stopped unless it still belongs to the next one (voiceCountdown above 1).
+    void StopVoiceUnlessKept();
+
+    // Backlog browsing: one message older, one message newer (the wheel and the bar's buttons 3 and 4).
+    void BacklogBack();
+    void BacklogForward();
+    const CBacklog& Backlog() const { return m_Backlog; }
+    // The frames of the bar's voice button (2) and forward button (4): unavailable without a voice to
+    // replay and while the backlog is not shown.
+    void RefreshBacklogButtons();
+
+    // A choice on screen: up to six options, each a picture slot 900 + i with the frame of its picture
+    // and its place on the screen, and its target.
+    static constexpr int kChoiceSlot = 900;
+    static constexpr int kShadeLayer = 1;  // scene layer of the shading behind the options
+    struct CChoiceEntry {
+        char label[1024] = {};
+        char script[1024] = {};
+        CRect source;
+        CRect screen;
+    };
+    int ChoiceCount() const { return m_ChoiceCount; }
+    const CChoiceEntry& Choice(int i) const { return m_Choices[i]; }
+    int HoveredChoice() const { return m_ChoiceHovered; }
+
     // One entry of the #call return stack.
     struct CCallEntry {
         bool used = false;
@@ -54,7 +84,6 @@ class CStoryScene : public CScene {
     };
     static constexpr int kCallDepth = 10;
     static constexpr int kSoundChannels = 100;
-    static constexpr int kVoiceChannel = 21;
     const CCallEntry& CallEntry(int i) const { return m_CallStack[i]; }
 
     // The scene's own copies of the four fixed pictures (the path last loaded for each, and whether it
@@ -85,6 +114,10 @@ class CStoryScene : public CScene {
     int voiceChannel = 0;
     int voiceLength = 1000;
     bool messageOpen = false;
+    // Backlog: 0 = not browsing, 1 = the message before the one on screen, and so on.
+    int backlogIndex = 0;
+    bool backlogHasVoice = false;
+
     // The letterbox of #cinema_in / #cinema_out holds the save, load, skip and setup menu items and the
     // conversation bar until a pause ends.
     bool letterboxPause = false;
@@ -166,8 +199,6 @@ class CStoryScene : public CScene {
     void LoadCharacter(int layer, const std::string& name);
     // The copy of the fixed picture on a scene layer (none for a free layer).
     CFixedPicture* FixedOf(int layer);
-    // Commands that stop the voice when its message is done before they show something.
-    void StopFinishedVoice();
 
     // Messages, the message window and choices (StoryTextCommands.cpp).
     void ShowTextLine(const CScriptLine& line);
@@ -179,6 +210,17 @@ class CStoryScene : public CScene {
     void CmdFontsize(const CScriptLine& line);
     void CmdRemovefontsize();
     void CmdAuto(bool on);
+    // Choices (StoryChoice.cpp).
+    void ShowChoice(int count, const char (*pictures)[1024]);
+    void RestoreChoice();
+    void ChoiceHover(int x, int y);
+    bool ChoiceClick(int x, int y);
+    void ClearChoice();
+    // Dictionary links of the message on screen (StoryInput.cpp): the index of the link under (x, y) in
+    // the window's layout, or -1.
+    int LinkAt(int x, int y) const;
+    bool LinkClick(int x, int y);
+    void LinkHover(int x, int y);
 
     // Sounds, effects and the two views (StorySoundCommands.cpp).
     void CmdPlay(const CScriptLine& line);
@@ -207,8 +249,6 @@ class CStoryScene : public CScene {
     void InitViews();
     void RestoreViewButtons();
     void ReleaseViews();
-    // The hover and click sounds of the buttons (channels 52, 53).
-    void LoadViewSounds();
     void OfferZoomView();
     void OfferAltView();
     bool HitViewButton(int which, int x, int y) const;
@@ -242,6 +282,12 @@ class CStoryScene : public CScene {
     bool m_MessageShown = false;  // the current command showed a message
     bool m_Halted = false;        // the story has been left; nothing more runs in this scene
     bool m_OpenFailed = false;    // the script of the saved position could not be opened
+    CBacklog m_Backlog;
+    CChoiceEntry m_Choices[6];
+    int m_ChoiceCount = 0;
+    bool m_ChoiceToLabel = false;
+    int m_ChoiceHovered = -1;   // kept across frames, so the hover sound plays once per entry
+    bool m_HandCursor = false;  // the hand is shown over a link
 
     // #play ... num: per channel, the sound starts again when its length has passed.
     struct CRepeat {

@@ -22,6 +22,7 @@ constexpr int kRecordedFirst = 1;
 constexpr int kRecordedLast = 10;
 constexpr int kVoiceFirst = 21;
 constexpr int kVoiceLast = 30;
+constexpr int kVoiceChannel = 21;  // the voice of #voice
 constexpr int kDefaultVoiceLength = 1000;
 
 // The white flash and the letterbox pauses.
@@ -118,14 +119,13 @@ void CStoryScene::RunRepeats() {
 
 void CStoryScene::CmdVoice(const CScriptLine& line) {
     const std::string path = std::string("voice/") + line[1];
-    m_App->LoadSound(CStoryScene::kVoiceChannel, path);
-    m_App->PlaySound(CStoryScene::kVoiceChannel, false, 0, 0);
+    m_App->LoadSound(kVoiceChannel, path);
+    m_App->PlaySound(kVoiceChannel, false, 0, 0);
     voiceForText = true;
-    voiceChannel = CStoryScene::kVoiceChannel;
+    voiceChannel = kVoiceChannel;
     voiceCountdown = 2;
     GameState::CopyField(voiceFile, path.c_str());
-    voiceLength =
-        m_App->Sound() ? static_cast<int>(m_App->Sound()->GetDuration(CStoryScene::kVoiceChannel)) : 0;
+    voiceLength = m_App->Sound() ? static_cast<int>(m_App->Sound()->GetDuration(kVoiceChannel)) : 0;
 }
 
 // #stop channel [fade] [time]
@@ -172,7 +172,7 @@ void CStoryScene::CmdColourMode(int mode) {
 // conversation bar are held back until the pause ends (Update). While skipping there is no pause, so
 // they stay held until a later pause ends or the scene is made again.
 void CStoryScene::CmdCinema(bool in) {
-    StopFinishedVoice();
+    StopVoiceUnlessKept();
     m_State->windowName[0] = '\0';
     m_State->windowText[0] = '\0';
     // A save made during the letterbox resumes with the command itself.

@@ -47,8 +47,6 @@ constexpr uint32_t kHandOverMs = 400;
 
 constexpr int kHoverChannel = 52;
 constexpr int kClickChannel = 53;
-const char* const kHoverSound = "snd/sys/se03.ogg";
-const char* const kClickSound = "snd/sys/se04.ogg";
 
 // The flags that keep the buttons' visibility across a visit to the dictionary, and the view state.
 constexpr int kFlagZoomButton = 995;
@@ -98,11 +96,6 @@ void CStoryScene::ReleaseViews() {
     m_App->ReleaseLargePicture();
     m_App->ReleasePictureButton(kButtonZoom);
     m_App->ReleasePictureButton(kButtonSuke);
-}
-
-void CStoryScene::LoadViewSounds() {
-    m_App->LoadSound(kHoverChannel, kHoverSound);
-    m_App->LoadSound(kClickChannel, kClickSound);
 }
 
 // ---- offering and withdrawing

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "media/LayerTable.h"
 #include "shell/Application.h"
 #include "shell/Encoding.h"
 #include "shell/InputRouter.h"
@@ -167,6 +168,8 @@ TEST_F(ApplicationTest, CtrlSkipsWhileHeld) {
     Frames(1);
     EXPECT_TRUE(app->skipMode);
     EXPECT_FALSE(app->effectsAllowed);
+    ASSERT_NE(app->Layers(), nullptr);
+    EXPECT_FALSE(app->Layers()->effectsEnabled);
     EXPECT_TRUE(app->InputRouter()->ctrlHeld);
     // The wheel is ignored under Ctrl.
     CRecordingScene::log.clear();
@@ -177,6 +180,17 @@ TEST_F(ApplicationTest, CtrlSkipsWhileHeld) {
     Frames(1);
     EXPECT_FALSE(app->skipMode);
     EXPECT_TRUE(app->effectsAllowed);
+    // The table's effects byte comes back from the settings, not simply on.
+    EXPECT_EQ(app->Layers()->effectsEnabled, app->GetConfig().Get().screenEffects != 0);
+    app->GetConfig().Record().screenEffects = 0;
+    app->messageShowing = true;
+    Post(wm::KeyDown, vk::Control);
+    Frames(1);
+    EXPECT_TRUE(app->skipMode);
+    Post(wm::KeyUp, vk::Control);
+    Frames(1);
+    EXPECT_FALSE(app->skipMode);
+    EXPECT_FALSE(app->Layers()->effectsEnabled);
     Post(wm::MouseWheel, 0xFF880000u);
     Post(wm::MouseWheel, 0x00780000u);
     Frames(1);

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/Platform.h"
 #include "save/GlobalData.h"
 #include "shell/SceneFactory.h"
 #include "story/GameState.h"
@@ -78,6 +79,36 @@ class CStoryTest : public CAppTest {
         State().scriptLine = line;
         app->CallScene(kSceneStory);
         Frames(1);
+    }
+
+    // Dismisses the message on screen as clicks do (page by page), without running the next step.
+    void Dismiss() {
+        for (int guard = 0; app->messageShowing && guard < 200; ++guard) {
+            app->AdvanceText();
+            if (app->messageShowing) Frames(1);
+        }
+    }
+    // Dismisses the message on screen and runs the frame of the next step.
+    void Next() {
+        Dismiss();
+        Frames(1);
+    }
+    // Mouse input through the window's queue (so the cursor position follows), then one frame.
+    void Post(uint32_t message, uint32_t wParam, int x, int y) {
+        CScriptedInput input;
+        input.time = platform.Clock().Milliseconds();
+        input.message = {message, wParam, MakeLParam(x, y)};
+        platform.Window().Script(std::move(input));
+        Frames(1);
+    }
+    void Move(int x, int y) { Post(wm::MouseMove, 0, x, y); }
+    void Click(int x, int y) {
+        Post(wm::LButtonDown, 0, x, y);
+        Post(wm::LButtonUp, 0, x, y);
+    }
+    // One notch of the wheel: away from the player (+1) or toward (-1).
+    void Wheel(int direction) {
+        Post(wm::MouseWheel, static_cast<uint32_t>(direction > 0 ? 120 : -120) << 16, 0, 0);
     }
 
     GameState& State() { return *app->GetGameState(); }

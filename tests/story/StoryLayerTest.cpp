@@ -7,6 +7,7 @@
 
 #include "layers/LayerTestSupport.h"
 #include "media/LayerTable.h"
+#include "sound/OggTestFiles.h"
 #include "story/StoryFixture.h"
 #include "story/StoryLayers.h"
 
@@ -484,3 +485,32 @@ TEST_F(StoryLayerTest, TheStorySceneTakesItsPictureCopiesFromTheRecord) {
 }
 
 }  // namespace
+
+// The rebuild plays again the music channels whose channelLooping byte is set and stops the others
+// (#stop clears the byte but leaves the name, and a stopped music must not come back).
+TEST_F(StoryLayerTest, RestorePresentationPlaysTheLoopingChannelsAgain) {
+    WriteFileBytes("snd/bgm01.ogg", EncodeOgg(2, 22050, MakeTone(2, 22050, 22050)));
+    WriteFileBytes("snd/bgm02.ogg", EncodeOgg(2, 22050, MakeTone(2, 22050, 22050)));
+    Start();
+    Frames(1);
+    GameState slot;
+    slot.Reset();
+    slot.channelLooping[2] = 1;
+    GameState::CopyField(slot.channelFile[2], "snd/bgm01.ogg");
+    GameState::CopyField(slot.channelFile[3], "snd/bgm02.ogg");  // stopped: the name stays
+    State() = slot;
+    const size_t before = platform.Events().size();
+    app->RestorePresentation();
+    std::vector<std::string> sounds;
+    for (size_t i = before; i < platform.Events().size(); ++i)
+        if (platform.Events()[i].find("\"ev\":\"sound\"") != std::string::npos)
+            sounds.push_back(platform.Events()[i]);
+    auto has = [&sounds](const std::string& part) {
+        return std::any_of(sounds.begin(), sounds.end(),
+                           [&part](const std::string& e) { return e.find(part) != std::string::npos; });
+    };
+    EXPECT_TRUE(has("\"ch\":2,\"op\":\"load\",\"file\":\"snd/bgm01.ogg\""));
+    EXPECT_TRUE(has("\"ch\":2,\"op\":\"play\""));
+    EXPECT_FALSE(has("\"ch\":3,"));
+    EXPECT_FALSE(has("bgm02"));
+}

@@ -6,6 +6,7 @@
 #include "shell/Encoding.h"
 #include "story/ScriptCommands.h"
 #include "story/StoryFixture.h"
+#include "support/TestPictures.h"
 #include "support/TestPlatform.h"
 
 namespace {
@@ -57,7 +58,10 @@ TEST_F(StorySceneTest, AssignmentsThenAMessageRunInOneFrame) {
     EXPECT_EQ(State().scriptLine, 9);
     EXPECT_TRUE(Story()->messageOpen);
     EXPECT_EQ(Var(59), 0);
-    Frames(1);
+    // The message holds the script until it is dismissed.
+    Frames(3);
+    EXPECT_EQ(Var(59), 0);
+    Next();
     EXPECT_EQ(Var(59), 1);
 }
 
@@ -80,13 +84,13 @@ TEST_F(StorySceneTest, TextLinesAndTheFieldCases) {
     Frames(1);
     EXPECT_STREQ(State().windowName, "Name");
     EXPECT_STREQ(State().windowText, "Hello");
-    Frames(1);
+    Next();
     EXPECT_STREQ(State().windowName, "/#goto");
     EXPECT_STREQ(State().windowText, "word");
-    Frames(1);
+    Next();
     EXPECT_STREQ(State().windowName, "");
     EXPECT_STREQ(State().windowText, "#TEXT");
-    Frames(1);
+    Next();
     EXPECT_EQ(Var(0), 5);
     EXPECT_EQ(Var(55), 0);
     EXPECT_STREQ(State().windowText, "done");
@@ -101,11 +105,11 @@ TEST_F(StorySceneTest, MessageBlocksJoinLinesThatFillTheWindow) {
     EXPECT_STREQ(State().windowName, "Speaker");
     EXPECT_EQ(std::string(State().windowText), a56 + b20 + "/n" + c30);
     EXPECT_EQ(State().scriptLine, 6);  // the block's lines count in the position
-    Frames(1);
+    Next();
     EXPECT_STREQ(State().windowName, "");
     EXPECT_EQ(std::string(State().windowText), d54 + b20);
     EXPECT_EQ(Var(55), 0);
-    Frames(1);
+    Next();
     EXPECT_EQ(Var(55), 1);
 }
 
@@ -131,7 +135,7 @@ TEST_F(StorySceneTest, MessageBlockClosedByGotoDoesNotJump) {
     Begin();
     Frames(1);
     EXPECT_STREQ(State().windowText, "line1");
-    Frames(1);
+    Next();
     EXPECT_EQ(Var(55), 99);
     EXPECT_EQ(Var(56), 1);
 }
@@ -151,24 +155,36 @@ TEST_F(StorySceneTest, EmptyMessageBlockWarnsAndEndsTheStep) {
 }
 
 TEST_F(StorySceneTest, ChoiceBlockIsReadAndCheckedForItsSize) {
+    WritePicture("sys/a.bmp", 40, 30, [](int, int) { return 0x204080u; });
     Script("scr/begin.txt",
            "#select\n##\n"
            "#select\na label A\nb label B\nc label C\nd label D\ne label E\nf label F\ng label G\n##\n"
-           "#select\na label A\n\nb scr/x.txt scr/x.txt\n##\n"
-           "#set_var 55 1\nmsg\n");
+           "#set_var 55 1\n"
+           "#select\nsys/a.bmp label A\n\nsys/a.bmp scr/x.txt scr/x.txt\n##\n"
+           "msg\n");
     Begin();
     Frames(1);
     ASSERT_EQ(Boxes(), 1u);
     EXPECT_EQ(BoxText(0), "選択肢でエラーが発生しました");
     EXPECT_EQ(BoxCaption(0), "エラー");
+    EXPECT_FALSE(Story()->choiceShown);
+    EXPECT_EQ(State().scriptLine, 0);  // lowered to stand before the #select line
     Frames(1);
     ASSERT_EQ(Boxes(), 2u);
-    EXPECT_EQ(State().scriptLine, 11);
-    Frames(1);
-    EXPECT_EQ(Boxes(), 2u);
-    EXPECT_EQ(State().scriptLine, 16);
+    EXPECT_EQ(State().choiceCount, 7);
+    EXPECT_EQ(State().scriptLine, 2);
+    // The script runs on after a refused block; the third block is shown and holds the script.
     Frames(1);
     EXPECT_EQ(Var(55), 1);
+    EXPECT_EQ(Boxes(), 2u);
+    EXPECT_TRUE(Story()->choiceShown);
+    EXPECT_EQ(State().choiceCount, 2);
+    EXPECT_EQ(State().choiceToLabel, 0);  // the last option decides
+    EXPECT_STREQ(State().choiceTarget[1], "scr/x.txt");
+    EXPECT_EQ(State().scriptLine, 12);
+    Frames(5);
+    EXPECT_TRUE(Story()->choiceShown);
+    EXPECT_STREQ(State().windowText, "");
 }
 
 TEST_F(StorySceneTest, SynopsisBlockIsSkipped) {
@@ -449,7 +465,7 @@ TEST_F(StorySceneTest, ElevenNestedCallsTheEleventhIsAJump) {
     EXPECT_EQ(Story()->Reader()->LineCount(), 2);
     EXPECT_STREQ(Story()->CallEntry(9).script, "scr/c9.txt");
     // The eleventh's #end returns to the tenth caller, c9, after its #call line.
-    Frames(1);
+    Next();
     EXPECT_STREQ(State().scriptName, "scr/c9.txt");
     EXPECT_EQ(State().scriptLine, 2);
     EXPECT_EQ(State().callUsed[9], 0);
@@ -459,7 +475,7 @@ TEST_F(StorySceneTest, ElevenNestedCallsTheEleventhIsAJump) {
     EXPECT_EQ(Var(310), 0);  // c10 was left by a jump and never resumes
     EXPECT_STREQ(State().scriptName, "scr/c8.txt");
     // Unwinding all the way ends the story.
-    Frames(30);
+    for (int i = 0; i < 30 && app->CurrentSceneId() == kSceneStory; ++i) Next();
     EXPECT_EQ(app->CurrentSceneId(), kSceneTitle);
     EXPECT_EQ(Global().Flag(0), 1);
 }
@@ -514,7 +530,7 @@ TEST_F(StorySceneTest, EndOfTheTextIsTheEndOfTheScript) {
     EXPECT_STREQ(State().scriptName, "scr/begin.txt");  // the end of sub.txt returned
     Frames(1);
     EXPECT_STREQ(State().windowText, "back");
-    Frames(1);
+    Next();
     EXPECT_EQ(app->CurrentSceneId(), kSceneTitle);
 }
 
@@ -573,7 +589,8 @@ TEST_F(StorySceneTest, EveryCommandEndsTheStepOrRunsOnAsTheTableSays) {
     Frames(1);
     EXPECT_EQ(Var(501), runningOnCount);
     EXPECT_STREQ(State().windowText, "stop");
-    for (int k = 1; k <= endingCount; ++k) {
+    Next();
+    for (int k = 2; k <= endingCount; ++k) {
         Frames(1);
         EXPECT_EQ(Var(500), k - 1) << k;
     }

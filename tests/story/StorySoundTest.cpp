@@ -408,7 +408,11 @@ TEST_F(StorySoundTest, CinemaStopsAVoiceThatHasHadItsMessage) {
     EXPECT_EQ(SoundOps(21, "fadeout"), 0);
     // After the message the countdown is 1: the second letterbox stops the voice.
     RunFor(6100);
+    EXPECT_STREQ(State().windowText, "first");
     EXPECT_EQ(Story()->voiceCountdown, 1);
+    EXPECT_EQ(SoundOps(21, "fadeout"), 0);
+    app->messageShowing = false;
+    Frames(1);
     EXPECT_EQ(SoundOps(21, "fadeout"), 1);
 }
 

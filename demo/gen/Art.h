@@ -1,0 +1,26 @@
+#pragma once
+// The pictures of the sample game, drawn by code. Every drawing takes a scale so that the zoom view's
+// pictures (twice the size) are the same drawings, not enlargements.
+
+#include <string>
+
+#include "Canvas.h"
+
+class COutput;
+class CTextPainter;
+
+enum class EScene { Classroom, ClassroomEvening, Rooftop, RooftopEvening, Slope, NightHill, Beach };
+
+// An 800 x 600 background at `scale` (2 gives the 1600 x 1200 zoom picture).
+CCanvas DrawScene(EScene scene, float scale);
+
+// The four heroines: 0 茉莉 (mat), 1 栞 (sio), 2 芳乃 (yos), 3 渚 (nag).
+// Costume 0 school uniform, 1 winter uniform (the alternate view), 2 casual clothes for the night.
+// Pose 0 calm, 1 smiling, 2 surprised. The figure is drawn into a 400 x 600 box at (ox, oy) times scale.
+void DrawHeroine(CCanvas& canvas, int heroine, int costume, int pose, float scale, float ox, float oy);
+
+void MakeBackgrounds(COutput& out);
+void MakeCharacters(COutput& out);
+void MakeEvents(COutput& out, CTextPainter& text);
+void MakeInterface(COutput& out, CTextPainter& text, const std::string& sourceDir);
+void MakeCinema(COutput& out, CTextPainter& text);

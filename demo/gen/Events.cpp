@@ -1,0 +1,50 @@
+// Event pictures (the gallery's "cg/" names): the heroines close up over the backgrounds.
+
+#include <string>
+
+#include "Art.h"
+#include "Output.h"
+#include "Text.h"
+
+namespace {
+
+CCanvas CloseUp(EScene scene, int heroine, int costume, int pose, float faceX, CRgba light) {
+    CCanvas c = DrawScene(scene, 1);
+    // The background drifts out of focus behind the figure.
+    c.Blur(2);
+    DrawHeroine(c, heroine, costume, pose, 1.7f, faceX - 200 * 1.7f, 10);
+    c.Fill(
+        0, 0, 800, 600, [](float, float) { return -1.0f; },
+        [=](float x, float y) {
+            const float d = std::hypot((x - 400) / 560, (y - 300) / 420);
+            return WithAlpha(light, light.a * Clamp01(1 - d));
+        });
+    c.Fill(
+        0, 0, 800, 600, [](float, float) { return -1.0f; },
+        [](float x, float y) {
+            const float d = std::hypot((x - 400) / 500, (y - 300) / 380);
+            return Hex(0x000000, Clamp01((d - 0.7f) * 0.8f));
+        });
+    return c;
+}
+
+}  // namespace
+
+void MakeEvents(COutput& out, CTextPainter& text) {
+    (void)text;
+    out.Picture("cg/mat019_0.bmp", CloseUp(EScene::RooftopEvening, 0, 0, 1, 470, Hex(0xffb070, 0.25f)),
+                false);
+    out.Picture("cg/sio200_0.bmp", CloseUp(EScene::ClassroomEvening, 1, 0, 0, 360, Hex(0xffc890, 0.2f)),
+                false);
+    out.Picture("cg/yos100_0.bmp", CloseUp(EScene::Slope, 2, 2, 1, 430, Hex(0xff9a70, 0.2f)), false);
+    out.Picture("cg/nag300_0.bmp", CloseUp(EScene::NightHill, 3, 2, 2, 400, Hex(0x8ab0ff, 0.15f)), false);
+    // All four on the hill under the comet.
+    CCanvas all = DrawScene(EScene::NightHill, 1);
+    const float xs[4] = {70, 230, 390, 550};
+    const int order[4] = {1, 0, 3, 2};
+    for (int i = 0; i < 4; ++i) DrawHeroine(all, order[i], 2, i == 1 ? 1 : 0, 0.72f, xs[i] + 20, 200);
+    all.Fill(
+        0, 0, 800, 600, [](float, float) { return -1.0f; },
+        [](float, float y) { return Hex(0x0a1030, Clamp01((y - 380) / 400)); });
+    out.Picture("cg/tok400_0.bmp", all, false);
+}
