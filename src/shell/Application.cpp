@@ -85,13 +85,13 @@ CApplication::CApplication(const CEntryArgs& args) {
     // 14.
     ApplyConfig();
     // 15.
-    m_MainWindow->SetMenuEnabled(menu::kReturnToTitle, false);
-    m_MainWindow->SetMenuEnabled(menu::kQuit, true);
-    m_MainWindow->SetMenuEnabled(menu::kSave, false);
-    m_MainWindow->SetMenuEnabled(menu::kLoad, true);
-    m_MainWindow->SetMenuEnabled(menu::kSkipToChoice, false);
-    m_MainWindow->SetMenuEnabled(menu::kSetup, true);
-    m_MainWindow->SetMenuEnabled(menu::kAbout, true);
+    m_MainWindow->SetMenus({.returnToTitle = false,
+                            .quit = true,
+                            .save = false,
+                            .load = true,
+                            .skipToChoice = false,
+                            .setup = true,
+                            .about = true});
 }
 
 CApplication::~CApplication() {
@@ -129,13 +129,13 @@ CApplication::~CApplication() {
 CScene* CApplication::CreateScene(CApplication* app, int id) {
     if (id == kSceneMainMenu && app && app->m_MainWindow) {
         CMainWindow* w = app->m_MainWindow.get();
-        w->SetMenuEnabled(menu::kReturnToTitle, true);
-        w->SetMenuEnabled(menu::kQuit, true);
-        w->SetMenuEnabled(menu::kSave, false);
-        w->SetMenuEnabled(menu::kLoad, true);
-        w->SetMenuEnabled(menu::kSkipToChoice, false);
-        w->SetMenuEnabled(menu::kSetup, true);
-        w->SetMenuEnabled(menu::kAbout, true);
+        w->SetMenus({.returnToTitle = true,
+                     .quit = true,
+                     .save = false,
+                     .load = true,
+                     .skipToChoice = false,
+                     .setup = true,
+                     .about = true});
     }
     return s_Factory ? s_Factory(app, id) : GameSceneFactory(app, id);
 }

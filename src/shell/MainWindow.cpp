@@ -100,6 +100,16 @@ void CMainWindow::SetMenuEnabled(uint32_t commandId, bool enabled) {
     m_MenuChanged = true;
 }
 
+void CMainWindow::SetMenus(const CMenuStates& states) {
+    SetMenuEnabled(menu::kReturnToTitle, states.returnToTitle);
+    SetMenuEnabled(menu::kQuit, states.quit);
+    SetMenuEnabled(menu::kSave, states.save);
+    SetMenuEnabled(menu::kLoad, states.load);
+    SetMenuEnabled(menu::kSkipToChoice, states.skipToChoice);
+    SetMenuEnabled(menu::kSetup, states.setup);
+    SetMenuEnabled(menu::kAbout, states.about);
+}
+
 bool CMainWindow::MenuEnabled(uint32_t commandId) const {
     return commandId >= menu::kFirst && commandId < menu::kFirst + menu::kCount &&
            m_MenuEnabled[commandId - menu::kFirst];

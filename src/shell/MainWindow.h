@@ -25,6 +25,17 @@ constexpr uint32_t kFirst = kReturnToTitle;
 constexpr int kCount = 7;
 }  // namespace menu
 
+// The enable state of every command of the menu bar at once, as the screens set it when they start.
+struct CMenuStates {
+    bool returnToTitle = false;
+    bool quit = true;
+    bool save = false;
+    bool load = false;
+    bool skipToChoice = false;
+    bool setup = true;
+    bool about = true;
+};
+
 // What the entry function was given.
 struct CEntryArgs {
     std::string commandLine;
@@ -76,6 +87,7 @@ class CMainWindow {
     bool HasMenu() const { return m_MenuAttached; }
     // The menu-enable bytes, one per command 40001-40007; every change sets the menu-changed byte.
     void SetMenuEnabled(uint32_t commandId, bool enabled);
+    void SetMenus(const CMenuStates& states);
     bool MenuEnabled(uint32_t commandId) const;
     bool MenuChanged() const { return m_MenuChanged; }
     void MarkMenuChanged() { m_MenuChanged = true; }

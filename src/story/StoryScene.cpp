@@ -37,13 +37,13 @@ CStoryScene::CStoryScene(CApplication* app) : CScene(app) {
     // 3. Saving and loading are not offered while a scene replay runs.
     if (CMainWindow* w = app->MainWindow()) {
         const bool replay = m_State && m_State->flags[800];
-        w->SetMenuEnabled(menu::kReturnToTitle, !replay);
-        w->SetMenuEnabled(menu::kSave, !replay);
-        w->SetMenuEnabled(menu::kLoad, !replay);
-        w->SetMenuEnabled(menu::kQuit, true);
-        w->SetMenuEnabled(menu::kSkipToChoice, true);
-        w->SetMenuEnabled(menu::kSetup, true);
-        w->SetMenuEnabled(menu::kAbout, true);
+        w->SetMenus({.returnToTitle = !replay,
+                     .quit = true,
+                     .save = !replay,
+                     .load = !replay,
+                     .skipToChoice = true,
+                     .setup = true,
+                     .about = true});
     }
     // 4. The message of the saved position is shown again (5. the backlog starts empty).
     if (m_State && m_State->windowText[0] != '\0') app->ShowMessage(m_State->windowName, m_State->windowText);

@@ -39,13 +39,13 @@ void CLogoScene::RunSequence() {
     switch (s_State) {
         case 0:
             if (CMainWindow* w = m_App->MainWindow()) {
-                w->SetMenuEnabled(menu::kReturnToTitle, false);
-                w->SetMenuEnabled(menu::kQuit, true);
-                w->SetMenuEnabled(menu::kSave, false);
-                w->SetMenuEnabled(menu::kLoad, false);
-                w->SetMenuEnabled(menu::kSkipToChoice, false);
-                w->SetMenuEnabled(menu::kSetup, true);
-                w->SetMenuEnabled(menu::kAbout, true);
+                w->SetMenus({.returnToTitle = false,
+                             .quit = true,
+                             .save = false,
+                             .load = false,
+                             .skipToChoice = false,
+                             .setup = true,
+                             .about = true});
             }
             m_App->layerMode = false;
             if (layers) {

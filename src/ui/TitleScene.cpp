@@ -37,13 +37,13 @@ void CTitleScene::RunSequence() {
     switch (s_State) {
         case 0:
             if (CMainWindow* w = m_App->MainWindow()) {
-                w->SetMenuEnabled(menu::kReturnToTitle, true);
-                w->SetMenuEnabled(menu::kQuit, true);
-                w->SetMenuEnabled(menu::kSave, false);
-                w->SetMenuEnabled(menu::kLoad, true);
-                w->SetMenuEnabled(menu::kSkipToChoice, false);
-                w->SetMenuEnabled(menu::kSetup, true);
-                w->SetMenuEnabled(menu::kAbout, true);
+                w->SetMenus({.returnToTitle = true,
+                             .quit = true,
+                             .save = false,
+                             .load = true,
+                             .skipToChoice = false,
+                             .setup = true,
+                             .about = true});
             }
             m_App->helpWindowVisible = false;
             m_App->effectInPlainMode = false;
