@@ -10,66 +10,49 @@
 #include <cstring>
 #include <vector>
 
+#include "BenchSupport.h"
+
 namespace {
+
+using bench::Noise;
+using bench::SetBytes;
 
 constexpr int kW = 800, kH = 600;
 
-std::vector<uint8_t> Noise(size_t bytes, uint32_t seed) {
-    std::vector<uint8_t> out(bytes);
-    for (auto& b : out) {
-        seed = seed * 1664525u + 1013904223u;
-        b = static_cast<uint8_t>(seed >> 24);
-    }
-    return out;
-}
-
-void SetBytes(benchmark::State& state, size_t bytesPerIteration) {
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytesPerIteration));
-}
-
-void Blend32(benchmark::State& state, EBlitPath path) {
+// The alpha blend of a frame of noise at depth 32 (4-byte alpha entries) or 16 (3-byte entries).
+void Blend(benchmark::State& state, int depth, EBlitPath path) {
     if (!blit::PathAvailable(path)) {
         state.SkipWithError("path not available on this processor");
         return;
     }
-    auto src = Noise(kW * kH * 4, 1), dst = Noise(kW * kH * 4, 2), alpha = Noise(kW * kH * 4, 3);
+    const int bpp = depth / 8, alphaStride = depth == 32 ? 4 : 3;
+    auto src = Noise(kW * kH * bpp, 1), dst = Noise(kW * kH * bpp, 2),
+         alpha = Noise(kW * kH * alphaStride, 3);
     for (auto _ : state) {
-        blit::AlphaBlendOn(path, 32, dst.data(), kW * 4, src.data(), kW * 4, alpha.data(), kW * 4, kW, kH);
+        blit::AlphaBlendOn(path, depth, dst.data(), kW * bpp, src.data(), kW * bpp, alpha.data(),
+                           kW * alphaStride, kW, kH);
         benchmark::ClobberMemory();
     }
-    SetBytes(state, kW * kH * 4);
-}
-
-void Blend16(benchmark::State& state, EBlitPath path) {
-    if (!blit::PathAvailable(path)) {
-        state.SkipWithError("path not available on this processor");
-        return;
-    }
-    auto src = Noise(kW * kH * 2, 1), dst = Noise(kW * kH * 2, 2), alpha = Noise(kW * kH * 3, 3);
-    for (auto _ : state) {
-        blit::AlphaBlendOn(path, 16, dst.data(), kW * 2, src.data(), kW * 2, alpha.data(), kW * 3, kW, kH);
-        benchmark::ClobberMemory();
-    }
-    SetBytes(state, kW * kH * 2);
+    SetBytes(state, kW * kH * bpp);
 }
 
 void BM_Blend32_Scalar(benchmark::State& s) {
-    Blend32(s, EBlitPath::Scalar);
+    Blend(s, 32, EBlitPath::Scalar);
 }
 void BM_Blend32_Sse2(benchmark::State& s) {
-    Blend32(s, EBlitPath::Sse2);
+    Blend(s, 32, EBlitPath::Sse2);
 }
 void BM_Blend32_Avx2(benchmark::State& s) {
-    Blend32(s, EBlitPath::Avx2);
+    Blend(s, 32, EBlitPath::Avx2);
 }
 void BM_Blend16_Scalar(benchmark::State& s) {
-    Blend16(s, EBlitPath::Scalar);
+    Blend(s, 16, EBlitPath::Scalar);
 }
 void BM_Blend16_Sse2(benchmark::State& s) {
-    Blend16(s, EBlitPath::Sse2);
+    Blend(s, 16, EBlitPath::Sse2);
 }
 void BM_Blend16_Avx2(benchmark::State& s) {
-    Blend16(s, EBlitPath::Avx2);
+    Blend(s, 16, EBlitPath::Avx2);
 }
 
 void BM_PixmanOver32ComponentAlpha(benchmark::State& state) {
@@ -81,13 +64,7 @@ void BM_PixmanOver32ComponentAlpha(benchmark::State& state) {
     auto* d =
         pixman_image_create_bits(PIXMAN_x8r8g8b8, kW, kH, reinterpret_cast<uint32_t*>(dst.data()), kW * 4);
     pixman_image_set_component_alpha(m, 1);
-    for (auto _ : state) {
-        pixman_image_composite32(PIXMAN_OP_OVER, s, m, d, 0, 0, 0, 0, 0, 0, kW, kH);
-        benchmark::ClobberMemory();
-    }
-    pixman_image_unref(s);
-    pixman_image_unref(m);
-    pixman_image_unref(d);
+    bench::PixmanOverLoop(state, s, m, d, kW, kH);
     SetBytes(state, kW * kH * 4);
 }
 
@@ -98,13 +75,7 @@ void BM_PixmanOver565(benchmark::State& state) {
     auto* m = pixman_image_create_bits(PIXMAN_a8, kW, kH, reinterpret_cast<uint32_t*>(mask.data()), kW);
     auto* d =
         pixman_image_create_bits(PIXMAN_r5g6b5, kW, kH, reinterpret_cast<uint32_t*>(dst.data()), kW * 2);
-    for (auto _ : state) {
-        pixman_image_composite32(PIXMAN_OP_OVER, s, m, d, 0, 0, 0, 0, 0, 0, kW, kH);
-        benchmark::ClobberMemory();
-    }
-    pixman_image_unref(s);
-    pixman_image_unref(m);
-    pixman_image_unref(d);
+    bench::PixmanOverLoop(state, s, m, d, kW, kH);
     SetBytes(state, kW * kH * 2);
 }
 

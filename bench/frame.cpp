@@ -17,12 +17,14 @@
 #include <memory>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "media/AlphaSurface.h"
 #include "media/Effect.h"
 #include "media/LayerTable.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "shell/Application.h"
 #include "shell/System.h"
+#include "support/TestFonts.h"
 
 namespace {
 
@@ -30,7 +32,7 @@ constexpr int kW = 800, kH = 600;
 constexpr int kCrossFade = 5;
 
 uint32_t NextRandom(uint32_t& seed) {
-    seed = seed * 1664525u + 1013904223u;
+    seed = bench::NextSeed(seed);
     return seed >> 8;
 }
 
@@ -109,6 +111,7 @@ class CStoryFrame {
   public:
     explicit CStoryFrame(int depth) {
         m_Platform.SetLog(nullptr);
+        InstallTestFonts(m_Platform);
         m_Platform.SetDesktopDepth(depth);
         CSystem::Install(&m_Platform);
         m_Previous = std::filesystem::current_path();
@@ -209,13 +212,7 @@ void BM_PixmanCrossFade32(benchmark::State& state) {
     auto* d = pixman_image_create_bits(PIXMAN_x8r8g8b8, kW, kH, dst.data(), kW * 4);
     const pixman_color_t half = {0, 0, 0, 0x8000};
     auto* m = pixman_image_create_solid_fill(&half);
-    for (auto _ : state) {
-        pixman_image_composite32(PIXMAN_OP_OVER, s, m, d, 0, 0, 0, 0, 0, 0, kW, kH);
-        benchmark::ClobberMemory();
-    }
-    pixman_image_unref(s);
-    pixman_image_unref(m);
-    pixman_image_unref(d);
+    bench::PixmanOverLoop(state, s, m, d, kW, kH);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "platform/headless/HeadlessPlatform.h"
 #include "shell/Application.h"
 #include "shell/System.h"
+#include "support/TestFonts.h"
 
 namespace fs = std::filesystem;
 
@@ -34,6 +35,7 @@ struct CIdleApp {
 
     explicit CIdleApp(uint32_t frameMs) {
         platform.SetLog(nullptr);
+        InstallTestFonts(platform);
         platform.Window().SetFrameMs(frameMs);
         CSystem::Install(&platform);
         previous = fs::current_path();

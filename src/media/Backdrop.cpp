@@ -2,18 +2,12 @@
 
 #include <algorithm>
 
-#include "media/AlphaSurface.h"
 #include "media/Display.h"
 #include "media/Effect.h"
 
 namespace {
 
 const CBackdrop::CLayer kNoLayer{};
-
-// The size of a new layer's rectangles: the picture's, cut to the composite.
-CRect ClampedRect(int width, int height) {
-    return {0, 0, std::min(width, CBackdrop::kWidth), std::min(height, CBackdrop::kHeight)};
-}
 
 }  // namespace
 
@@ -26,7 +20,7 @@ CBackdrop::CBackdrop(CDisplay* display) : m_Display(display) {
 }
 
 CBackdrop::~CBackdrop() {
-    for (CLayer& layer : m_Layers) ReleaseSurface(layer);
+    for (CLayer& layer : m_Layers) layer.Release(m_Display);
     if (m_Display) {
         m_Display->ReleaseSurface(m_Composite);
         m_Display->ReleaseSurface(m_ModeSurface);
@@ -45,38 +39,16 @@ const CBackdrop::CLayer& CBackdrop::Layer(int b) const {
     return b >= 0 && b < kLayerCount ? m_Layers[b] : kNoLayer;
 }
 
-void CBackdrop::ReleaseSurface(CLayer& layer) {
-    if (layer.surface && m_Display) m_Display->ReleaseSurface(layer.surface);
-    layer.surface = nullptr;
-}
-
 void CBackdrop::CreateLayer(int b, int width, int height, bool alpha, bool colourKey) {
     CLayer* layer = At(b);
-    if (!layer || !m_Display) return;
-    ReleaseSurface(*layer);
-    if (width <= 0 || height <= 0) return;
-    // The display's factories fill the new pixels with colour 0, which is black at every depth.
-    if (alpha)
-        layer->surface = m_Display->CreateAlphaSurface(width, height);
-    else
-        layer->surface = m_Display->CreateSurface(width, height);
-    layer->colourKey = alpha ? false : colourKey;
-    layer->dest = layer->source = ClampedRect(width, height);
+    // A new layer's rectangles are cut to the composite.
+    if (layer && m_Display) layer->Create(*m_Display, width, height, alpha, colourKey, kWidth, kHeight);
 }
 
 void CBackdrop::LoadLayer(int b, const std::string& fileName, bool alpha, bool colourKey) {
     CLayer* layer = At(b);
-    if (!layer || !m_Display) return;
-    ReleaseSurface(*layer);
-    if (fileName.empty()) return;
-    if (alpha)
-        layer->surface = m_Display->CreateAlphaSurfaceFromImage(fileName);
-    else
-        layer->surface = m_Display->CreateSurfaceFromImage(fileName);
-    if (!layer->surface) return;
-    layer->colourKey = alpha ? false : colourKey;
-    layer->dest = layer->source = ClampedRect(layer->surface->Width(), layer->surface->Height());
-    layer->visible = true;
+    if (layer && m_Display && layer->Load(*m_Display, fileName, alpha, colourKey, kWidth, kHeight))
+        layer->visible = true;
 }
 
 void CBackdrop::ShowLayer(int b) {
@@ -84,7 +56,7 @@ void CBackdrop::ShowLayer(int b) {
 }
 
 void CBackdrop::ReleaseLayer(int b) {
-    if (CLayer* layer = At(b)) ReleaseSurface(*layer);
+    if (CLayer* layer = At(b)) layer->Release(m_Display);
 }
 
 bool CBackdrop::HasAnyLayer() const {
@@ -97,10 +69,7 @@ void CBackdrop::SetDest(int b, int left, int top, int right, int bottom) {
 }
 
 void CBackdrop::MoveDest(int b, int x, int y) {
-    if (CLayer* layer = At(b)) {
-        const int w = layer->dest.Width(), h = layer->dest.Height();
-        layer->dest = {x, y, x + w, y + h};
-    }
+    if (CLayer* layer = At(b)) layer->MoveDest(x, y);
 }
 
 void CBackdrop::SetDestXYWH(int b, int x, int y, int w, int h) {
@@ -112,10 +81,7 @@ void CBackdrop::SetSource(int b, int left, int top, int right, int bottom) {
 }
 
 void CBackdrop::MoveSource(int b, int x, int y) {
-    if (CLayer* layer = At(b)) {
-        const int w = layer->source.Width(), h = layer->source.Height();
-        layer->source = {x, y, x + w, y + h};
-    }
+    if (CLayer* layer = At(b)) layer->MoveSource(x, y);
 }
 
 void CBackdrop::SetSourceXYWH(int b, int x, int y, int w, int h) {
@@ -144,8 +110,7 @@ void CBackdrop::Compose() {
 void CBackdrop::Restore() {
     // Restore takes the display's current format; its depth argument is not used by the surfaces.
     const int depth = m_Display ? m_Display->SurfaceDepth() : 0;
-    for (CLayer& layer : m_Layers)
-        if (layer.surface) layer.surface->Restore(depth);
+    for (CLayer& layer : m_Layers) layer.Restore(depth);
     if (m_Composite) m_Composite->Restore(depth);
     if (m_ModeSurface) m_ModeSurface->Restore(depth);
     Compose();

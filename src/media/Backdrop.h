@@ -7,6 +7,7 @@
 // operation), so a static background costs nothing per frame.
 #include <string>
 
+#include "media/PictureLayer.h"
 #include "media/Surface.h"
 
 class CDisplay;
@@ -22,13 +23,7 @@ class CBackdrop {
 
     enum EColourMode { kNormal = 0, kNegative = 1, kSepia = 2, kMonochrome = 3, kModeCount = 4 };
 
-    struct CLayer {
-        CSurface* surface = nullptr;
-        bool visible = false;
-        bool colourKey = false;
-        CRect dest;
-        CRect source;
-    };
+    using CLayer = CPictureLayer;
 
     // Makes the composite, the colour-mode surface and the black ground layer 90 (visible).
     explicit CBackdrop(CDisplay* display);
@@ -74,7 +69,6 @@ class CBackdrop {
 
   private:
     CLayer* At(int b);
-    void ReleaseSurface(CLayer& layer);
 
     CDisplay* m_Display;
     CLayer m_Layers[kLayerCount];

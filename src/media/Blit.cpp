@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "media/BlitKernels.h"
+#include "media/PixelWords.h"
 
 namespace blit {
 namespace {
@@ -25,16 +26,6 @@ EBlitPath DetectedPath() {
 
 // -1: not forced; else the forced path.
 std::atomic<int> g_Forced{-1};
-
-inline uint16_t Load16(const uint8_t* p) {
-    uint16_t v;
-    std::memcpy(&v, p, 2);
-    return v;
-}
-
-inline void Store16(uint8_t* p, uint16_t v) {
-    std::memcpy(p, &v, 2);
-}
 
 }  // namespace
 
@@ -59,6 +50,14 @@ EBlitPath ActivePath() {
 void ForcePath(EBlitPath path) {
     while (!PathAvailable(path)) path = static_cast<EBlitPath>(static_cast<int>(path) - 1);
     g_Forced.store(static_cast<int>(path), std::memory_order_relaxed);
+}
+
+EBlitPath UsablePath(EBlitPath path) {
+    if (!PathAvailable(path)) path = EBlitPath::Scalar;
+#if !defined(__SSE2__)
+    path = EBlitPath::Scalar;
+#endif
+    return path;
 }
 
 void ResetPath() {
@@ -114,14 +113,14 @@ void KeyedCopy(int depth, uint8_t* dst, int dstPitch, const uint8_t* src, int sr
                 }
 #endif
                 for (int x = 0; x < width; ++x) {
-                    uint16_t v = Load16(s + 2 * x);
-                    if (v != key) Store16(d + 2 * x, v);
+                    uint16_t v = pixel::Load16(s + 2 * x);
+                    if (v != key) pixel::Store16(d + 2 * x, v);
                 }
                 break;
             }
             case 24:
                 for (int x = 0; x < width; ++x, s += 3, d += 3) {
-                    if (s[0] == 0 && s[1] == 255 && s[2] == 0) continue;
+                    if (pixel::IsKey3(s)) continue;
                     d[0] = s[0];
                     d[1] = s[1];
                     d[2] = s[2];
@@ -135,7 +134,7 @@ void KeyedCopy(int depth, uint8_t* dst, int dstPitch, const uint8_t* src, int sr
                 }
 #endif
                 for (int x = 0; x < width; ++x, s += 4, d += 4) {
-                    if (s[0] == 0 && s[1] == 255 && s[2] == 0) continue;
+                    if (pixel::IsKey3(s)) continue;
                     d[0] = s[0];
                     d[1] = s[1];
                     d[2] = s[2];
@@ -200,10 +199,7 @@ void BlendRow16Scalar(uint16_t* dst, const uint16_t* src, const uint8_t* alpha, 
 void AlphaBlendOn(EBlitPath path, int depth, uint8_t* dst, int dstPitch, const uint8_t* src, int srcPitch,
                   const uint8_t* alpha, int alphaPitch, int width, int height) {
     if (width < 3 || height <= 0) return;
-    if (!PathAvailable(path)) path = EBlitPath::Scalar;
-#if !defined(__SSE2__)
-    path = EBlitPath::Scalar;
-#endif
+    path = UsablePath(path);
     for (int y = 0; y < height; ++y) {
         uint8_t* d = dst + static_cast<ptrdiff_t>(y) * dstPitch;
         const uint8_t* s = src + static_cast<ptrdiff_t>(y) * srcPitch;

@@ -19,6 +19,9 @@ EBlitPath ActivePath();
 // Forces a path (an unavailable one falls back to the best available); `ResetPath` undoes it.
 void ForcePath(EBlitPath path);
 void ResetPath();
+// The path a kernel may run on: `path` when the processor can run it and the vector kernels are built,
+// scalar otherwise.
+EBlitPath UsablePath(EBlitPath path);
 const char* PathName(EBlitPath path);
 
 // Rows of `bytes` bytes each.

@@ -5,6 +5,8 @@
 #include <emmintrin.h>
 
 #include "media/BlitKernels.h"
+#include "media/PixelWords.h"
+#include "media/VectorSse2.h"
 
 namespace blit::detail {
 namespace {
@@ -22,17 +24,7 @@ inline __m128i BlendBytes(__m128i s, __m128i d, __m128i a) {
     // (diff << 8) * a >> 16 is diff * a >> 8: the high half of the product needs no shift.
     const __m128i lo = _mm_mulhi_epu16(_mm_unpacklo_epi8(zero, diff), _mm_unpacklo_epi8(a, zero));
     const __m128i hi = _mm_mulhi_epu16(_mm_unpackhi_epi8(zero, diff), _mm_unpackhi_epi8(a, zero));
-    const __m128i mag = _mm_packus_epi16(lo, hi);
-    // mag <= |s - d|, so only the side that holds the difference lets it through.
-    return _mm_sub_epi8(_mm_add_epi8(d, _mm_min_epu8(mag, pos)), _mm_min_epu8(mag, neg));
-}
-
-inline __m128i BlendField(__m128i sf, __m128i df, __m128i u) {
-    const __m128i diff = _mm_sub_epi16(sf, df);
-    const __m128i sign = _mm_srai_epi16(diff, 15);
-    const __m128i absd = _mm_sub_epi16(_mm_xor_si128(diff, sign), sign);
-    const __m128i mag = _mm_srli_epi16(_mm_mullo_epi16(absd, u), 8);
-    return _mm_add_epi16(df, _mm_sub_epi16(_mm_xor_si128(mag, sign), sign));
+    return vec_sse2::AddMagnitude(d, _mm_packus_epi16(lo, hi), pos, neg);
 }
 
 inline uint16_t Weight16(uint8_t a) {
@@ -40,6 +32,7 @@ inline uint16_t Weight16(uint8_t a) {
 }
 
 inline __m128i Blend565x8(__m128i s, __m128i d, __m128i u) {
+    using vec_sse2::BlendField;
     const __m128i m5 = _mm_set1_epi16(31);
     const __m128i m6 = _mm_set1_epi16(63);
     const __m128i r = BlendField(_mm_srli_epi16(s, 11), _mm_srli_epi16(d, 11), u);
@@ -94,21 +87,16 @@ void KeyedRow16Sse2(uint16_t* dst, const uint16_t* src, int width, uint16_t key)
 }
 
 void KeyedRow32Sse2(uint8_t* dst, const uint8_t* src, int width) {
-    const __m128i colour = ColourBytesMask();
-    const __m128i green = _mm_set1_epi32(0x0000FF00);
     int x = 0;
     for (; x + 4 <= width; x += 4) {
         const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 4 * x));
         const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + 4 * x));
-        const __m128i skip = _mm_cmpeq_epi32(_mm_and_si128(s, colour), green);
-        const __m128i write = _mm_andnot_si128(skip, colour);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 4 * x),
-                         _mm_or_si128(_mm_and_si128(write, s), _mm_andnot_si128(write, d)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 4 * x), vec_sse2::SelectUnkeyed32(s, d, s));
     }
     for (; x < width; ++x) {
         const uint8_t* s = src + 4 * x;
         uint8_t* d = dst + 4 * x;
-        if (s[0] == 0 && s[1] == 255 && s[2] == 0) continue;
+        if (pixel::IsKey3(s)) continue;
         d[0] = s[0];
         d[1] = s[1];
         d[2] = s[2];

@@ -2,33 +2,23 @@
 // blur (34) and the rule transition, with the scalar rows and the dispatch to the vector rows.
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <vector>
 
 #include "media/AlphaSurface.h"
 #include "media/EffectKernels.h"
 #include "media/EffectSupport.h"
+#include "media/PixelWords.h"
 
 namespace fx {
 namespace {
 
-inline uint16_t Load16(const uint8_t* p) {
-    uint16_t v;
-    std::memcpy(&v, p, 2);
-    return v;
-}
-
-inline void Store16(uint8_t* p, uint16_t v) {
-    std::memcpy(p, &v, 2);
-}
+using pixel::IsKey3;
+using pixel::Load16;
+using pixel::Store16;
 
 // One channel: d + (s - d) * w / 256, truncated toward zero (C++ division does).
 inline int Mix(int s, int d, int w) {
     return d + (s - d) * w / 256;
-}
-
-inline bool IsKey3(const uint8_t* s) {
-    return s[0] == 0 && s[1] == 255 && s[2] == 0;
 }
 
 // The fields of a 15- or 16-bit pixel, blue first, and their maxima.
@@ -48,14 +38,6 @@ inline uint16_t Join(const CFields& f, int depth) {
 
 inline int FieldMax(int depth, int k) {
     return depth == 16 && k == 1 ? 63 : 31;
-}
-
-EBlitPath Usable(EBlitPath path) {
-    if (!blit::PathAvailable(path)) path = EBlitPath::Scalar;
-#if !defined(__SSE2__)
-    path = EBlitPath::Scalar;
-#endif
-    return path;
 }
 
 }  // namespace
@@ -124,7 +106,7 @@ void RuleRowScalar(uint8_t* d, const uint8_t* s, const uint8_t* rule, int width,
 }  // namespace detail
 
 void CrossFade(EBlitPath path, const CPixels& px, int weight) {
-    path = Usable(path);
+    path = blit::UsablePath(path);
     const int w = Clamp256(weight);
     for (int y = 0; y < px.height; ++y) {
         uint8_t* d = px.DRow(y);
@@ -204,7 +186,7 @@ void CrossFadeAlpha(const CPixels& px, const uint8_t* alpha, int alphaPitch, int
 namespace {
 
 void AddDispatch(EBlitPath path, const CPixels& px, int progress, bool add) {
-    path = Usable(path);
+    path = blit::UsablePath(path);
     const int p = Clamp256(progress);
     for (int y = 0; y < px.height; ++y) {
         uint8_t* d = px.DRow(y);
@@ -240,7 +222,7 @@ int RuleShift(int progress) {
 }
 
 void RuleBlend(EBlitPath path, const CPixels& px, const uint8_t* rule, int rulePitch, int progress) {
-    path = Usable(path);
+    path = blit::UsablePath(path);
     const int shift = RuleShift(progress);
     for (int y = 0; y < px.height; ++y) {
         uint8_t* d = px.DRow(y);

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "media/EffectKernels.h"
+#include "media/VectorSse2.h"
 
 namespace fx::detail {
 namespace {
@@ -21,17 +22,7 @@ inline __m128i BlendBytes(__m128i s, __m128i d, __m128i wlo, __m128i whi) {
     const __m128i diff = _mm_or_si128(pos, neg);
     const __m128i lo = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(diff, zero), wlo), 8);
     const __m128i hi = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(diff, zero), whi), 8);
-    const __m128i mag = _mm_packus_epi16(lo, hi);
-    // mag <= |s - d|, so only the side that holds the difference lets it through.
-    return _mm_sub_epi8(_mm_add_epi8(d, _mm_min_epu8(mag, pos)), _mm_min_epu8(mag, neg));
-}
-
-inline __m128i BlendField(__m128i sf, __m128i df, __m128i u) {
-    const __m128i diff = _mm_sub_epi16(sf, df);
-    const __m128i sign = _mm_srai_epi16(diff, 15);
-    const __m128i absd = _mm_sub_epi16(_mm_xor_si128(diff, sign), sign);
-    const __m128i mag = _mm_srli_epi16(_mm_mullo_epi16(absd, u), 8);
-    return _mm_add_epi16(df, _mm_sub_epi16(_mm_xor_si128(mag, sign), sign));
+    return vec_sse2::AddMagnitude(d, _mm_packus_epi16(lo, hi), pos, neg);
 }
 
 // Which of 16 three-byte pixels, given the byte-equality masks of three vectors against the key's
@@ -50,17 +41,12 @@ inline uint64_t KeyPixels24(__m128i a, __m128i b, __m128i c) {
 
 void CrossFadeRow32Sse2(uint8_t* d, const uint8_t* s, int width, int w) {
     const __m128i wv = _mm_set1_epi16(static_cast<short>(w));
-    const __m128i colour = _mm_set1_epi32(0x00FFFFFF);
-    const __m128i green = _mm_set1_epi32(0x0000FF00);
     int x = 0;
     for (; x + 4 <= width; x += 4) {
         const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 4 * x));
         const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + 4 * x));
-        const __m128i r = BlendBytes(sv, dv, wv, wv);
-        const __m128i key = _mm_cmpeq_epi32(_mm_and_si128(sv, colour), green);
-        const __m128i write = _mm_andnot_si128(key, colour);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 4 * x),
-                         _mm_or_si128(_mm_and_si128(write, r), _mm_andnot_si128(write, dv)));
+                         vec_sse2::SelectUnkeyed32(sv, dv, BlendBytes(sv, dv, wv, wv)));
     }
     CrossFadeRow32Scalar(d + 4 * x, s + 4 * x, width - x, w);
 }
@@ -88,6 +74,7 @@ void CrossFadeRow24Sse2(uint8_t* d, const uint8_t* s, int width, int w) {
 }
 
 void CrossFadeRow16Sse2(uint16_t* d, const uint16_t* s, int width, int w, int depth) {
+    using vec_sse2::BlendField;
     const __m128i u = _mm_set1_epi16(static_cast<short>(w));
     const __m128i m5 = _mm_set1_epi16(31);
     const bool five = depth == 15;

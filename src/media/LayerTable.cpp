@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "media/AlphaSurface.h"
 #include "media/Display.h"
 #include "shell/System.h"
 
@@ -73,7 +72,7 @@ CLayerTable::CLayerTable(CDisplay* display, int depth) : m_Display(display), m_D
 }
 
 CLayerTable::~CLayerTable() {
-    for (CLayer& layer : m_Layers) ReleaseSurface(layer);
+    for (CLayer& layer : m_Layers) layer.Release(m_Display);
     m_Backdrop.reset();
     if (m_Display) {
         m_Display->ReleaseSurface(m_RuleImage);
@@ -112,7 +111,7 @@ void CLayerTable::SetEffect(int number, std::unique_ptr<CEffect> effect) {
         if (replacement) continue;
         if (layer.state == kLayerAppearing) layer.state = kLayerShowNext;
         if (layer.state == kLayerVanishing) {
-            ReleaseSurface(layer);
+            layer.Release(m_Display);
             layer.state = kLayerIdle;
             layer.visible = false;
         }
@@ -136,37 +135,14 @@ void CLayerTable::SetRuleEffect(int which, std::unique_ptr<CEffect> effect) {
 
 // ---- layers
 
-void CLayerTable::ReleaseSurface(CLayer& layer) {
-    if (layer.surface && m_Display) m_Display->ReleaseSurface(layer.surface);
-    layer.surface = nullptr;
-}
-
 void CLayerTable::CreateLayer(int n, int width, int height, bool alpha, bool colourKey) {
     CLayer* layer = At(n);
-    if (!layer || !m_Display) return;
-    ReleaseSurface(*layer);
-    if (width <= 0 || height <= 0) return;
-    // The display's factories fill the new pixels with colour 0: black at every depth.
-    if (alpha)
-        layer->surface = m_Display->CreateAlphaSurface(width, height);
-    else
-        layer->surface = m_Display->CreateSurface(width, height);
-    layer->colourKey = alpha ? false : colourKey;
-    layer->source = layer->dest = {0, 0, width, height};
+    if (layer && m_Display) layer->Create(*m_Display, width, height, alpha, colourKey);
 }
 
 void CLayerTable::LoadLayer(int n, const std::string& fileName, bool alpha, bool colourKey) {
     CLayer* layer = At(n);
-    if (!layer || !m_Display) return;
-    ReleaseSurface(*layer);
-    if (fileName.empty()) return;
-    if (alpha)
-        layer->surface = m_Display->CreateAlphaSurfaceFromImage(fileName);
-    else
-        layer->surface = m_Display->CreateSurfaceFromImage(fileName);
-    if (!layer->surface) return;
-    layer->colourKey = alpha ? false : colourKey;
-    layer->source = layer->dest = {0, 0, layer->surface->Width(), layer->surface->Height()};
+    if (layer && m_Display) layer->Load(*m_Display, fileName, alpha, colourKey);
 }
 
 void CLayerTable::ShowLayer(int n, int effect, int duration) {
@@ -195,7 +171,7 @@ void CLayerTable::HideLayer(int n, int effect, int duration) {
     if (!layer) return;
     CEffect* e = effectsEnabled && effect != 0 && effect != 1 ? Effect(effect) : nullptr;
     if (!e) {
-        ReleaseSurface(*layer);
+        layer->Release(m_Display);
         layer->state = kLayerIdle;
         return;
     }
@@ -207,11 +183,11 @@ void CLayerTable::HideLayer(int n, int effect, int duration) {
 }
 
 void CLayerTable::ReleaseLayer(int n) {
-    if (CLayer* layer = At(n)) ReleaseSurface(*layer);
+    if (CLayer* layer = At(n)) layer->Release(m_Display);
 }
 
 void CLayerTable::ReleaseAllLayers() {
-    for (CLayer& layer : m_Layers) ReleaseSurface(layer);
+    for (CLayer& layer : m_Layers) layer.Release(m_Display);
 }
 
 void CLayerTable::SetSourceRect(int n, int left, int top, int right, int bottom) {
@@ -219,10 +195,7 @@ void CLayerTable::SetSourceRect(int n, int left, int top, int right, int bottom)
 }
 
 void CLayerTable::MoveSource(int n, int x, int y) {
-    if (CLayer* layer = At(n)) {
-        const int w = layer->source.Width(), h = layer->source.Height();
-        layer->source = {x, y, x + w, y + h};
-    }
+    if (CLayer* layer = At(n)) layer->MoveSource(x, y);
 }
 
 void CLayerTable::SetSourceXYWH(int n, int x, int y, int w, int h) {
@@ -254,8 +227,7 @@ void CLayerTable::SetDestXYWH(int n, int x, int y, int w, int h) {
 }
 
 void CLayerTable::RestoreLayer(int n) {
-    CLayer* layer = At(n);
-    if (layer && layer->surface) layer->surface->Restore(m_Depth);
+    if (CLayer* layer = At(n)) layer->Restore(m_Depth);
 }
 
 void CLayerTable::RestoreAllLayers() {
@@ -446,7 +418,7 @@ void CLayerTable::StepLayer(CSurface& screen, CLayer& layer, uint32_t now) {
     } else if (layer.state == kLayerVanishing && layer.progress <= 0) {
         layer.state = kLayerIdle;
         layer.visible = false;
-        ReleaseSurface(layer);
+        layer.Release(m_Display);
     }
 }
 

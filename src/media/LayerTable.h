@@ -12,6 +12,7 @@
 
 #include "media/Backdrop.h"
 #include "media/Effect.h"
+#include "media/PictureLayer.h"
 #include "media/Surface.h"
 
 class CDisplay;
@@ -27,12 +28,7 @@ class CLayerTable {
     // The full-screen transition's state.
     enum EScreenState { kScreenIdle = 0, kScreenEffect = 1, kScreenRule = 3, kScreenCut = 5 };
 
-    struct CLayer {
-        CSurface* surface = nullptr;
-        bool visible = false;
-        bool colourKey = false;
-        CRect dest;
-        CRect source;
+    struct CLayer : CPictureLayer {
         int state = kLayerIdle;
         CEffect* effect = nullptr;  // an entry of the effect table
         uint32_t timer = 0;         // time of the last progress step
@@ -144,7 +140,6 @@ class CLayerTable {
 
   private:
     CLayer* At(int n);
-    void ReleaseSurface(CLayer& layer);
     CBackdrop& EnsureBackdrop();
     // Ends a backdrop operation: composes, or destroys a backdrop that has no layer left.
     void BackdropChanged();

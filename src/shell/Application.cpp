@@ -101,6 +101,7 @@ CApplication::~CApplication() {
         m_Overlays[i] = {};
     }
     for (int i = 0; i < kPictureButtonCount; ++i) ReleasePictureButton(static_cast<EPictureButton>(i));
+    ReleaseLargePicture();
     // The bar's pictures go with the picture buttons, while the display still exists.
     ReleaseConversationBar();
     if (m_MainWindow) m_MainWindow->AttachRouter(nullptr);
@@ -312,16 +313,6 @@ void CApplication::ComposeFrame() {
     if (!textHidden) DrawButtons(*back);
 }
 
-void CApplication::ComposePictureMode(CSurface& back) {
-    // The large picture (its source rectangle clamped to 1600 x 1200) is copied here once it exists.
-    if (m_Layers && m_Layers->Backdrop() && m_Layers->Backdrop()->Composite())
-        back.Blit(*m_Layers->Backdrop()->Composite(), kWholeScreen, kWholeScreen, false);
-    if (!textHidden) {
-        DrawWindowEffectInFrame(back);
-        DrawMessageWindows(back);
-    }
-}
-
 void CApplication::ComposeLayerMode(CSurface& back) {
     if (m_Layers) {
         if (m_Layers->CumulativeTransition() && m_ComposeSurface) {
@@ -436,7 +427,11 @@ int CApplication::SetScreenMode(int mode) {
     // 6. The bar is loaded anew at the new depth.
     LoadConversationBar(m_BarRecollection);
     if (skipMode) SetButtonFrame(0, 2);
-    // 7. The large picture is restored here.
+    // 7. The large picture comes back from its file, with its characters drawn onto it again.
+    if (m_LargePicture) {
+        m_LargePicture->Restore(depth);
+        DrawLargePictureCharacters();
+    }
     frameEnabled = true;
     return entered;
 }
@@ -464,7 +459,7 @@ void CApplication::ApplyConfig() {
 }
 
 void CApplication::ReturnToTitle() {
-    pictureMode = false;
+    ReleaseLargePicture();
     ShowPictureButton(kButtonZoom, false);
     ShowPictureButton(kButtonSuke, false);
     layerMode = false;

@@ -149,6 +149,29 @@ class CApplication {
     // b_zoom's, else 11 (the backing's band).
     int TopStripBottom() const;
 
+    // The large picture of the story's zoom view: a picture of up to 1600 x 1200 that replaces the
+    // layers while `pictureMode` is on, seen through an 800 x 600 window. Up to three character
+    // pictures (with their alpha maps) are drawn onto it with their top edge at row 0 and their
+    // horizontal centre at x 800 (centre), 440 (left) and 1160 (right); their names are kept so that
+    // they can be drawn again when the display's depth changes.
+    static constexpr int kLargeWidth = 1600;
+    static constexpr int kLargeHeight = 1200;
+    enum ELargeCharacter { kLargeCentre = 0, kLargeLeft = 1, kLargeRight = 2, kLargeCharacters = 3 };
+    static constexpr int kLargeCentres[kLargeCharacters] = {800, 440, 1160};
+    // Replaces the large picture by `base` (a black 1600 x 1200 picture when it cannot be loaded) with
+    // the characters of the non-empty names drawn onto it, shows its top-left 800 x 600 and turns
+    // `pictureMode` on.
+    void BuildLargePicture(const std::string& base, const std::string (&characters)[kLargeCharacters]);
+    // Releases the large picture and turns `pictureMode` off.
+    void ReleaseLargePicture();
+    // The window onto the large picture: (x, y)-(x + 800, y + 600), shown on the whole screen.
+    void SetLargePictureView(int x, int y);
+    CSurface* LargePicture() const { return m_LargePicture; }
+    const CRect& LargePictureSource() const { return m_LargeSource; }
+    const CRect& LargePictureDest() const { return m_LargeDest; }
+    bool LargePictureHasCharacter(int i) const { return m_LargeCharacterShown[i]; }
+    const char* LargePictureCharacter(int i) const { return m_LargeCharacterName[i]; }
+
     CMainWindow* MainWindow() const { return m_MainWindow.get(); }
     CInputRouter* InputRouter() const { return m_InputRouter.get(); }
     Config& GetConfig() { return m_Config; }
@@ -216,6 +239,9 @@ class CApplication {
     void DrawWindowEffectInFrame(CSurface& screen);
     void DrawMessageWindows(CSurface& screen);
     void DrawButtons(CSurface& screen);
+    // Draws the kept character pictures onto the large picture (centre, right, left: the left one in
+    // front, as on the layers).
+    void DrawLargePictureCharacters();
 
     Config m_Config;
     int m_SurfaceDepth = 0;
@@ -229,6 +255,11 @@ class CApplication {
     CScreenButton m_Bar[kBarButtons];
     bool m_BarRecollection = false;
     CScreenButton m_PictureButtons[kPictureButtonCount];
+    CSurface* m_LargePicture = nullptr;
+    CRect m_LargeSource;
+    CRect m_LargeDest;
+    bool m_LargeCharacterShown[kLargeCharacters] = {};
+    char m_LargeCharacterName[kLargeCharacters][1024] = {};
     std::unique_ptr<CSceneHolder> m_SceneHolder;
     CSurface* m_ComposeSurface = nullptr;
     std::unique_ptr<GameState> m_GameState;

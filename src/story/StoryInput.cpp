@@ -25,7 +25,8 @@ void CStoryScene::OnLButtonDown(HWindow, int x, int y) {
     m_App->clickAdvance = true;
     // 1. Dictionary links: the scene is left for the dictionary.
     if (LinkClick(x, y)) return;
-    // 2. The view buttons come here.
+    // 2. The view buttons: a click on one is not a click on the text.
+    if (ViewButtonClick(x, y)) m_App->clickAdvance = false;
     // 3. The options of a choice.
     ChoiceClick(x, y);
     // 4-7. The conversation bar comes here.
@@ -34,7 +35,8 @@ void CStoryScene::OnLButtonDown(HWindow, int x, int y) {
 void CStoryScene::OnMouseMove(HWindow, int x, int y) {
     if (prologueActive || !m_State) return;
     LinkHover(x, y);
-    // The view buttons and the scrolling of the zoom view come here.
+    // The view buttons, and the scrolling of the zoom view.
+    ViewHover(x, y);
     ChoiceHover(x, y);
     // The conversation bar's hover comes here.
 }

@@ -82,9 +82,10 @@ void CStoryScene::LoadCharacter(int layer, const std::string& name) {
 
 // #load position picture. Runs on.
 void CStoryScene::CmdLoad(const CScriptLine& line) {
-    // The zoom view's part comes first here with the views: while the view is offered, a character
-    // position without the zoom picture sets installed withdraws it, and the request bytes are set; an
-    // engaged view places the character layers for itself and redraws at once.
+    // While the zoom view is offered, a character position without the zoom picture sets installed
+    // withdraws it; an engaged view places the character layers for itself and redraws at once.
+    ZoomCheckForLoad(line[1]);
+    PlaceLayersForZoomView();
     const std::string name = sl::CompletePictureName(line[2]);
     if (std::strcmp(line[1], "back") == 0) {
         LoadBackground(name);
@@ -137,10 +138,15 @@ void CStoryScene::CmdDeleteSp(const CScriptLine& line) {
     m_State->layerShown[b] = 0;
 }
 
+uint32_t CStoryScene::DurationOperand(const char* operand) {
+    const int32_t duration = ScriptNumber(operand);
+    if (operand[0] == '\0' || duration < 0 || duration > kMaxDuration) return kDefaultDuration;
+    return static_cast<uint32_t>(duration);
+}
+
 uint32_t CStoryScene::StartUpdateTransition(const CScriptLine& line, bool withPause, bool& started) {
     started = false;
-    int duration = ScriptNumber(line[2]);
-    if (line[2][0] == '\0' || duration < 0 || duration > kMaxDuration) duration = kDefaultDuration;
+    const int duration = static_cast<int>(DurationOperand(line[2]));
     CLayerTable* layers = m_App->Layers();
     if (!layers) return static_cast<uint32_t>(duration);
     // A type the table does not know shows the new composition at once, as type 0 does.
@@ -157,9 +163,10 @@ uint32_t CStoryScene::StartUpdateTransition(const CScriptLine& line, bool withPa
 // Ends the step.
 void CStoryScene::CmdUpdate(const CScriptLine& line) {
     StopVoiceUnlessKept();
-    // The views come in here with the zoom view: an engaged zoom view is offered again first, and the
-    // zoom and alternate views load their variants of the pictures now on the layers before the
-    // transition starts.
+    // An engaged zoom view is offered again, and the views load their variants of the pictures now on
+    // the layers before the transition starts.
+    OfferZoomForUpdate();
+    ReapplyView(DurationOperand(line[2]));
     bool started = false;
     const uint32_t duration = StartUpdateTransition(line, true, started);
     if (m_App->effectsAllowed && started && !m_App->skipMode) StartWait(duration);

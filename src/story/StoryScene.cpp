@@ -68,13 +68,6 @@ CStoryScene::CStoryScene(CApplication* app) : CScene(app) {
                 e.line = m_State->callLine[i];
             }
         }
-        // 11. The view buttons as a link to the dictionary left them.
-        if (m_State->flags[995] || m_State->flags[996]) {
-            app->ShowPictureButton(kButtonZoom, m_State->flags[995] != 0);
-            app->ShowPictureButton(kButtonSuke, m_State->flags[996] != 0);
-            m_State->flags[995] = 0;
-            m_State->flags[996] = 0;
-        }
         // 12. The copies of the fixed pictures from the layers' record.
         const int fixedLayers[kFixedCount] = {story_layers::kBackLayer, story_layers::kCenterLayer,
                                               story_layers::kLeftLayer, story_layers::kRightLayer};
@@ -82,6 +75,10 @@ CStoryScene::CStoryScene(CApplication* app) : CScene(app) {
             GameState::CopyField(m_Fixed[i].file, m_State->layerFile[fixedLayers[i]]);
             m_Fixed[i].shown = m_State->layerShown[fixedLayers[i]] != 0;
         }
+        // 8-9. The view buttons, and the views the story offered before.
+        InitViews();
+        // 11. The view buttons as a link to the dictionary left them.
+        RestoreViewButtons();
         // 13. A choice that was on screen is shown again.
         if (m_State->choicePending && !m_OpenFailed) RestoreChoice();
     }
@@ -98,6 +95,7 @@ CStoryScene::~CStoryScene() {
         w->SetMenuEnabled(menu::kSkipToChoice, false);
     }
     m_App->StopSkip();
+    ReleaseViews();
     m_Reader.reset();
     if (m_HandCursor) CSystem::Platform().Window().SetCursor(ECursor::Arrow);
     m_App->effectInPlainMode = false;
@@ -146,17 +144,24 @@ void CStoryScene::Update() {
     if (!m_App->useWindow2) backlogIndex = 0;
     // The pause timer, on the unsigned difference so that the clock may wrap.
     if (waitActive && TimeGetTime() - waitStart >= waitDuration) {
+        EndLetterbox();
         waitActive = false;
         waitDuration = 0;
     }
+    // The view waits end once the player has engaged the view.
+    if (zoomWait && ZoomViewEngaged()) zoomWait = false;
+    if (altWait && AltViewEngaged()) altWait = false;
     // The hover feedback follows the cursor also when the screen changes under a still mouse.
     int x = 0, y = 0;
     CSystem::Platform().Window().CursorPos(x, y);
     OnMouseMove(m_App->MainWindow(), x, y);
+    // The bar's menu button shows itself pressed while the zoom view is engaged.
+    if (ZoomViewEngaged()) m_App->SetButtonFrame(5, 2);
 }
 
 void CStoryScene::UpdateTimers() {
-    // The repeat sounds and the view animations run here with the sound and view commands.
+    RunRepeats();
+    RunViewAnimation();
 }
 
 void CStoryScene::StartWait(uint32_t ms) {

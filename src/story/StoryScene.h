@@ -83,6 +83,7 @@ class CStoryScene : public CScene {
         int32_t line = 0;
     };
     static constexpr int kCallDepth = 10;
+    static constexpr int kSoundChannels = 100;
     const CCallEntry& CallEntry(int i) const { return m_CallStack[i]; }
 
     // The scene's own copies of the four fixed pictures (the path last loaded for each, and whether it
@@ -116,11 +117,33 @@ class CStoryScene : public CScene {
     // Backlog: 0 = not browsing, 1 = the message before the one on screen, and so on.
     int backlogIndex = 0;
     bool backlogHasVoice = false;
-    // The two views as the view commands and buttons leave them: offered, and the state (0 normal,
-    // 1 zoom, 2 alternate, 3 both).
-    bool zoomOffered = false;
-    bool altOffered = false;
-    int viewState = 0;
+
+    // The letterbox of #cinema_in / #cinema_out holds the save, load, skip and setup menu items and the
+    // conversation bar until a pause ends.
+    bool letterboxPause = false;
+
+    // ---- the zoom view and the alternate view (StoryViews.cpp)
+    enum EViewState { kViewNormal = 0, kViewZoom = 1, kViewAlternate = 2, kViewZoomAlternate = 3 };
+    bool zoomOffered = false;    // the zoom button is offered
+    bool altOffered = false;     // the alternate button is offered
+    bool zoomRequested = false;  // a script asked for the zoom view
+    int viewState = kViewNormal;
+    bool ZoomViewEngaged() const { return viewState == kViewZoom || viewState == kViewZoomAlternate; }
+    bool AltViewEngaged() const { return viewState == kViewAlternate || viewState == kViewZoomAlternate; }
+    // A view change (its delay, transition or hand-over to the large picture) is still running; the view
+    // buttons wait for it.
+    bool ViewChanging() const { return m_ViewStep != 0; }
+    // The cursor position the zoomed pictures are seen from (0-800, 0-600).
+    int ScrollX() const { return m_ScrollX; }
+    int ScrollY() const { return m_ScrollY; }
+
+    // The parts of #load and #update that belong to the views. #load: `ZoomCheckForLoad` (its position
+    // word) first, then `PlaceLayersForZoomView`; #update: `OfferZoomForUpdate` first, then
+    // `ReapplyView` with the transition's duration just before the transition starts.
+    void ZoomCheckForLoad(const char* position);
+    void PlaceLayersForZoomView();
+    void OfferZoomForUpdate();
+    void ReapplyView(uint32_t transitionMs);
 
   private:
     // One interpreter step (the scene's per-frame work once nothing holds it).
@@ -165,6 +188,9 @@ class CStoryScene : public CScene {
     void CmdDeleteSp(const CScriptLine& line);
     void CmdUpdate(const CScriptLine& line);
     void CmdUpdateNw(const CScriptLine& line);
+    // A transition's duration operand (#update, #update_nw, #wave): empty or outside 0-10000 gives
+    // 1000 ms.
+    static uint32_t DurationOperand(const char* operand);
     // The shared part of #update and #update_nw: starts the transition of the line's type and gives its
     // duration; `started` tells whether an effect runs (false for a cut).
     uint32_t StartUpdateTransition(const CScriptLine& line, bool withPause, bool& started);
@@ -213,6 +239,35 @@ class CStoryScene : public CScene {
     void CmdZoomWait();
     void CmdTransWait();
 
+    // Sounds (StorySoundCommands.cpp).
+    bool ValidChannel(int32_t n, const CScriptLine& line);
+    // The end of a letterbox pause: the held menu items and the conversation bar come back.
+    void EndLetterbox();
+    void RunRepeats();
+
+    // The views (StoryViews.cpp).
+    void InitViews();
+    void RestoreViewButtons();
+    void ReleaseViews();
+    void OfferZoomView();
+    void OfferAltView();
+    bool HitViewButton(int which, int x, int y) const;
+    // True when a view button was hit (the click is then not a click on the text).
+    bool ViewButtonClick(int x, int y);
+    void ViewHover(int x, int y);
+    void SetViewMenus(bool enabled);
+    // Loads the pictures of a view state into the scene layers, without a transition.
+    void LoadViewPictures(int state);
+    // The pictures of `state` with their 400 ms cross-fade; the state becomes `state`.
+    void EnterViewState(int state);
+    void ScheduleViewStep(int step, uint32_t delay, int target = 0);
+    void RunViewAnimation();
+    // Places the zoomed layers for the window (x, y)-(x + 800, y + 600) of the double-size picture.
+    void PlaceZoomLayers(int x, int y);
+    void ScrollView(int x, int y);
+    void HandOverToLargePicture();
+    const char* Variant(const char* path, int variant);
+
     // The game's own commands: calendar, heroines, staff names (StoryGameCommands.cpp).
     void GameCommand(EScriptCommand id, const CScriptLine& line);
     void PrologueStep();
@@ -233,6 +288,26 @@ class CStoryScene : public CScene {
     bool m_ChoiceToLabel = false;
     int m_ChoiceHovered = -1;   // kept across frames, so the hover sound plays once per entry
     bool m_HandCursor = false;  // the hand is shown over a link
+
+    // #play ... num: per channel, the sound starts again when its length has passed.
+    struct CRepeat {
+        bool on = false;
+        int32_t remaining = 0;
+        uint32_t interval = 0;
+        uint32_t lastStart = 0;
+    };
+    CRepeat m_Repeats[kSoundChannels];
+
+    // Views: the pending step of a view change, its timer and target; the button under the mouse (0
+    // none, 1 zoom, 2 alternate); the name of the variant being built.
+    int m_ViewStep = 0;
+    int m_ViewTarget = 0;
+    uint32_t m_ViewTimerStart = 0;
+    uint32_t m_ViewDelay = 0;
+    int m_HoveredView = 0;
+    int m_ScrollX = 0;
+    int m_ScrollY = 0;
+    char m_VariantName[260] = {};
 
     static int s_Sequence;
 };

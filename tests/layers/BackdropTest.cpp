@@ -1,39 +1,10 @@
-#include "layers/LayerTestSupport.h"
-#include "media/Display.h"
-#include "media/LayerTable.h"
+#include "layers/LayerTableFixture.h"
 
 using namespace layer_test;
 
-namespace {
-
-constexpr uint32_t kRed = 0x0000FF;
-constexpr uint32_t kBlue = 0xFF0000;
-constexpr uint32_t kGreen = 0x00FF00;  // the colour key
-constexpr uint32_t kWhite = 0xFFFFFF;
-
-}  // namespace
-
-class BackdropTest : public CPlatformTest {
+class BackdropTest : public CLayerTableFixture {
   protected:
-    BackdropTest() { TempDir(); }
-    ~BackdropTest() override {
-        table.reset();
-        if (display) display->ReleaseSurface(screen);
-        display.reset();
-    }
-    void Build(int depth = 32) {
-        platform.SetDesktopDepth(depth);
-        display = std::make_unique<CDisplay>(true);
-        screen = display->CreateSurface(800, 600);
-        table = std::make_unique<CLayerTable>(display.get(), 0);
-    }
     uint32_t Composite(int x, int y) const { return Pixel(*table->Backdrop()->Composite(), x, y); }
-    uint32_t Raw(uint32_t colour) const { return layer_test::Raw(screen->Depth(), colour); }
-
-    CImageRegistry images;
-    std::unique_ptr<CDisplay> display;
-    CSurface* screen = nullptr;
-    std::unique_ptr<CLayerTable> table;
 };
 
 TEST_F(BackdropTest, LastLayerReleasedDestroysTheBackdropAndTheNextOperationMakesItWithBlackGround) {

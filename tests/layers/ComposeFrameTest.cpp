@@ -6,16 +6,6 @@
 
 using namespace layer_test;
 
-namespace {
-
-constexpr uint32_t kRed = 0x0000FF;
-constexpr uint32_t kBlue = 0xFF0000;
-constexpr uint32_t kGreen = 0x00FF00;
-constexpr uint32_t kWhite = 0xFFFFFF;
-constexpr uint32_t kMarker = 0x336699;
-
-}  // namespace
-
 class ComposeFrameTest : public CAppTest {
   protected:
     CLayerTable& Layers() { return *app->Layers(); }

@@ -1,33 +1,9 @@
-#include "layers/LayerTestSupport.h"
-#include "media/Display.h"
-#include "media/LayerTable.h"
+#include "layers/LayerTableFixture.h"
 
 using namespace layer_test;
 
-namespace {
-
-constexpr uint32_t kRed = 0x0000FF;
-constexpr uint32_t kBlue = 0xFF0000;
-constexpr uint32_t kGreen = 0x00FF00;  // the colour key
-constexpr uint32_t kWhite = 0xFFFFFF;
-constexpr uint32_t kMarker = 0x336699;
-
-}  // namespace
-
-class LayerTableTest : public CPlatformTest {
+class LayerTableTest : public CLayerTableFixture {
   protected:
-    LayerTableTest() { TempDir(); }
-    ~LayerTableTest() override {
-        table.reset();
-        if (display) display->ReleaseSurface(screen);
-        display.reset();
-    }
-    void Build(int depth = 32) {
-        platform.SetDesktopDepth(depth);
-        display = std::make_unique<CDisplay>(true);
-        screen = display->CreateSurface(800, 600);
-        table = std::make_unique<CLayerTable>(display.get(), 0);
-    }
     template <class T>
     T* Install(int number, std::unique_ptr<T> effect) {
         T* raw = effect.get();
@@ -37,7 +13,6 @@ class LayerTableTest : public CPlatformTest {
     void Advance(uint32_t ms) { platform.Clock().Advance(ms); }
     uint32_t At(int x, int y) const { return Pixel(*screen, x, y); }
     int Depth() const { return screen->Depth(); }
-    uint32_t Raw(uint32_t colour) const { return layer_test::Raw(Depth(), colour); }
     // A layer of one colour, shown at the next frame.
     void SolidLayer(int n, int x, int y, int w, int h, uint32_t colour) {
         table->CreateLayer(n, w, h, false, false);
@@ -45,11 +20,6 @@ class LayerTableTest : public CPlatformTest {
         table->MoveTo(n, x, y);
         table->ShowLayer(n, 0, 0);
     }
-
-    CImageRegistry images;
-    std::unique_ptr<CDisplay> display;
-    CSurface* screen = nullptr;
-    std::unique_ptr<CLayerTable> table;
 };
 
 // ---- the step length rule

@@ -18,6 +18,13 @@ namespace layer_test {
 using surface_test::CMemoryImage;
 using surface_test::GetPixel;
 
+// Colours 0x00BBGGRR of the tests' pictures.
+constexpr uint32_t kRed = 0x0000FF;
+constexpr uint32_t kBlue = 0xFF0000;
+constexpr uint32_t kGreen = 0x00FF00;  // the colour key
+constexpr uint32_t kWhite = 0xFFFFFF;
+constexpr uint32_t kMarker = 0x336699;
+
 // Pictures by path for CSurface::LoadImage while installed.
 class CImageRegistry {
   public:

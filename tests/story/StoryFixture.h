@@ -11,6 +11,7 @@
 #include "story/GameState.h"
 #include "story/StoryScene.h"
 #include "support/AppHarness.h"
+#include "support/TestPictures.h"
 
 // A 24-bit bmp file whose pixel (x, y), y counted from the top, has the colour 0x00BBGGRR of `colour`.
 inline std::string BmpFile(int width, int height, const std::function<uint32_t(int x, int y)>& colour) {
@@ -46,7 +47,20 @@ inline std::string SolidBmpFile(int width, int height, uint32_t colour) {
 
 class CStoryTest : public CAppTest {
   protected:
-    CStoryTest() { CApplication::SetSceneFactory(&Factory); }
+    CStoryTest() {
+        CApplication::SetSceneFactory(&Factory);
+        WriteViewButtons();
+    }
+
+    // The two view buttons the story scene loads: 100 x 60, three frames of 20 rows, one colour each
+    // (0x00BBGGRR); the zoom button's in kViewButtonColours[0], the alternate button's in [1].
+    static constexpr uint32_t kViewButtonColours[2][3] = {{0x0000C0, 0xC00000, 0xC0C0C0},
+                                                          {0x000080, 0x800000, 0x808080}};
+    static void WriteViewButtons() {
+        const char* paths[2] = {"interface/conversation/b_zoom.bmp", "interface/conversation/b_suke.bmp"};
+        for (int b = 0; b < 2; ++b)
+            WritePicture(paths[b], 100, 60, [b](int, int y) { return kViewButtonColours[b][y / 20]; });
+    }
 
     static CScene* Factory(CApplication* a, int id) {
         if (id == kSceneStory) return GameSceneFactory(a, id);

@@ -565,17 +565,21 @@ TEST_F(StorySceneTest, EveryCommandEndsTheStepOrRunsOnAsTheTableSays) {
     int endingCount = 0, runningOnCount = 0;
     for (int i = 0; i < count; ++i) {
         const E id = table[i].id;
-        // Commands with blocks, jumps, switches or a stop of the story are tested on their own.
+        // Commands with blocks, jumps, switches or a stop of the story, and those that hold the script
+        // for the player or a long pause, are tested on their own.
         if (id == E::End || id == E::Text || id == E::TextNw || id == E::Select || id == E::Scenario ||
             id == E::Goto || id == E::Exec || id == E::Call || id == E::IfVarVar || id == E::IfVarCons ||
-            id == E::IfFlagCons || id == E::IfFlagFlag || id == E::IfVerVer || id == E::IfVerCons)
+            id == E::IfFlagCons || id == E::IfFlagFlag || id == E::IfVerVer || id == E::IfVerCons ||
+            id == E::CinemaIn || id == E::CinemaOut || id == E::ZoomWait || id == E::TransWait)
             continue;
+        // Waits and effects of 0 ms end within the frame.
+        const char* operand = id == E::Wait || id == E::Wave ? " 0" : "";
         if (table[i].flow == EScriptFlow::EndsStep) {
-            ending += std::string(table[i].word) + (id == E::Wait ? " 0" : "") + "\n#add_var 500 1\n";
+            ending += std::string(table[i].word) + operand + "\n#add_var 500 1\n";
             ++endingCount;
         } else {
-            runningOn +=
-                std::string(table[i].word) + (id == E::LoadSp ? " 5 0 0 pic" : "") + "\n#add_var 501 1\n";
+            runningOn += std::string(table[i].word) + (id == E::LoadSp ? " 5 0 0 pic" : operand) +
+                         "\n#add_var 501 1\n";
             ++runningOnCount;
         }
     }

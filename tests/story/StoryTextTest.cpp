@@ -492,7 +492,10 @@ TEST_F(StoryLinkTest, AlternateViewIsKeptForTheWayBack) {
     EXPECT_FALSE(app->PictureButton(kButtonZoom).visible);
     EXPECT_EQ(State().flags[995], 0);
     EXPECT_EQ(State().flags[996], 0);
-    EXPECT_EQ(Var(980), 2);            // the view state to engage again
+    // The alternate view is engaged again; the kept state is used up, so that a game saved later starts
+    // its views in state 0 when it is loaded.
+    EXPECT_EQ(Story()->viewState, 2);
+    EXPECT_EQ(Var(980), 0);
     EXPECT_TRUE(app->messageShowing);  // the message is shown again
 }
 

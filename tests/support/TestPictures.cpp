@@ -48,5 +48,6 @@ const uint32_t kMarkColours[6] = {0x0000FF, 0x00FF00, 0xFF0000, 0x00FFFF, 0xFF00
 
 void WriteMarkPicture() {
     WritePicture(
-        "interface/conversation/mark.bmp", 60, 8, [](int x, int) { return kMarkColours[x / 10]; }, 255);
+        "interface/conversation/mark.bmp", 6 * kMarkFrameWidth, 8,
+        [](int x, int) { return kMarkColours[x / kMarkFrameWidth]; }, 255);
 }

@@ -12,7 +12,8 @@ std::string MakeBmp24(int width, int height, const PixelColour& colour);
 // Writes the bitmap at `path` (creating its folder) and, when `alpha` is 0-255, an alp file beside it
 // with that alpha everywhere.
 void WritePicture(const std::string& path, int width, int height, const PixelColour& colour, int alpha = -1);
-// The click-wait mark of the message window: six frames of 10 x 8, each of one colour (0x00BBGGRR),
-// opaque.
+// The click-wait mark of the message window ("interface/conversation/mark.bmp" and its alp file): six
+// frames of kMarkFrameWidth x 8, each of one colour (0x00BBGGRR), opaque.
+constexpr int kMarkFrameWidth = 10;
 extern const uint32_t kMarkColours[6];
 void WriteMarkPicture();

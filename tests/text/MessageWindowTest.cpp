@@ -11,45 +11,12 @@
 #include "media/Display.h"
 #include "media/Surface.h"
 #include "shell/Encoding.h"
+#include "support/TestPictures.h"
 #include "support/TestPlatform.h"
 #include "text/MessageWindow.h"
 #include "text/TextLayout.h"
 
 namespace {
-
-constexpr int kMarkFrameWidth = 10;
-// Colours (0x00BBGGRR) of the six frames of the test's mark picture.
-const uint32_t kMarkColours[6] = {0x0000FF, 0x00FF00, 0xFF0000, 0x00FFFF, 0xFF00FF, 0xFFFF00};
-
-// A 24-bit bitmap of six frames, each filled with its colour, and its alp file (all opaque).
-void WriteMarkPicture() {
-    const int w = 6 * kMarkFrameWidth, h = 8, rowBytes = w * 3;
-    std::string bmp(54 + rowBytes * h, '\0');
-    auto put32 = [&](size_t at, uint32_t v) {
-        for (int i = 0; i < 4; ++i) bmp[at + i] = static_cast<char>(v >> (8 * i));
-    };
-    bmp[0] = 'B';
-    bmp[1] = 'M';
-    put32(2, static_cast<uint32_t>(bmp.size()));
-    put32(10, 54);
-    put32(14, 40);
-    put32(18, w);
-    put32(22, h);
-    bmp[26] = 1;
-    bmp[28] = 24;
-    put32(34, rowBytes * h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            uint32_t c = kMarkColours[x / kMarkFrameWidth];
-            size_t p = 54 + static_cast<size_t>(y) * rowBytes + x * 3;
-            bmp[p] = static_cast<char>(c >> 16);     // blue
-            bmp[p + 1] = static_cast<char>(c >> 8);  // green
-            bmp[p + 2] = static_cast<char>(c);       // red
-        }
-    std::filesystem::create_directories("interface/conversation");
-    WriteFileBytes("interface/conversation/mark.bmp", bmp);
-    WriteFileBytes("interface/conversation/mark.alp", std::string(static_cast<size_t>(w) * h, '\xFF'));
-}
 
 // Characters with ink in every cell.
 std::string Inked(int from, int n) {
