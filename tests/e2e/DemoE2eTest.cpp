@@ -157,9 +157,9 @@ std::vector<int> FlagsSet(const std::string& global, int first, int count) {
 // first option of both choices, and looks at the screen at chosen moments.
 TEST(DemoE2e, ReadByClicksWithTheFirstOptionsAndLookAtTheScreens) {
     CGameCopy game;
-    constexpr int kFirstPick = 45500;   // the first choice is on screen from about 43.3 s
-    constexpr int kSecondPick = 89000;  // the second from about 86.5 s
-    constexpr int kUntil = 105500;      // the title comes back at about 102.8 s
+    constexpr int kFirstPick = 45500;    // the first choice is on screen from about 43.3 s
+    constexpr int kSecondPick = 108000;  // the second from about 104.5 s
+    constexpr int kUntil = 124500;       // the title comes back at about 121.7 s
     std::string in = ToTheMainStory(true);
     for (int t = kStoryFrom; t < kUntil - 1000; t += 450)
         in += std::to_string(t) + (t < kSecondPick ? " lclick 400 " + std::to_string(kNeutralY) : " key 32") +
@@ -172,7 +172,7 @@ TEST(DemoE2e, ReadByClicksWithTheFirstOptionsAndLookAtTheScreens) {
         {"classroom", 26000},            // 茉莉 surprised in the morning classroom, speaking
         {"choice1", kFirstPick - 300},   // the afternoon's three options over the shaded classroom
         {"rooftop", kFirstPick + 3000},  // 茉莉 on the rooftop
-        {"hill", kFirstPick + 34500},    // three of them on the night hill
+        {"hill", kFirstPick + 52500},    // three of them on the night hill
         {"choice2", kSecondPick - 300},  // the night's four options
         {"ending", kSecondPick + 3000},  // 茉莉's ending picture
         {"title", kUntil - 500},         // the title again
