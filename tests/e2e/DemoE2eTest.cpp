@@ -175,7 +175,7 @@ TEST(DemoE2e, ReadByClicksWithTheFirstOptionsAndLookAtTheScreens) {
         {"hill", kFirstPick + 52500},    // three of them on the night hill
         {"choice2", kSecondPick - 300},  // the night's four options
         {"ending", kSecondPick + 3000},  // 茉莉's ending picture
-        {"title", kUntil - 500},         // the title again
+        {"again", kUntil - 500},         // the title again
     };
     for (const auto& [name, t] : shots) in += std::to_string(t) + " shot " + name + ".png\n";
     std::vector<std::string> options = kPlayOptions;
@@ -268,7 +268,7 @@ TEST(DemoE2e, ReadByClicksWithTheFirstOptionsAndLookAtTheScreens) {
         EXPECT_LT(s.R(700, 100), 60) << "under the night sky";
     }
     {
-        CShot s(game.Path() / "title.png");
+        CShot s(game.Path() / "again.png");
         ASSERT_TRUE(s.Ok());
         EXPECT_GT(s.Count({150, 60, 460, 170}, TitleGold), 3000) << "the title logo again";
     }
