@@ -32,11 +32,11 @@ CCanvas CloseUp(EScene scene, int heroine, int costume, int pose, float faceX, C
 
 void MakeEvents(COutput& out, CTextPainter& text) {
     (void)text;
-    out.Picture("cg/mat019_0.bmp", CloseUp(EScene::RooftopEvening, 0, 0, 1, 470, Hex(0xffb070, 0.25f)),
-                false);
-    out.Picture("cg/sio200_0.bmp", CloseUp(EScene::ClassroomEvening, 1, 0, 0, 360, Hex(0xffc890, 0.2f)),
-                false);
-    out.Picture("cg/yos100_0.bmp", CloseUp(EScene::Slope, 2, 2, 1, 430, Hex(0xff9a70, 0.2f)), false);
+    // The four endings: each heroine beside the player on the hill under the comet, in her sweater for
+    // the night, lit by the comet and the observatory's lamp.
+    out.Picture("cg/mat019_0.bmp", CloseUp(EScene::NightHill, 0, 2, 1, 470, Hex(0xffc890, 0.14f)), false);
+    out.Picture("cg/sio200_0.bmp", CloseUp(EScene::NightHill, 1, 2, 0, 360, Hex(0xa8c0ff, 0.14f)), false);
+    out.Picture("cg/yos100_0.bmp", CloseUp(EScene::NightHill, 2, 2, 1, 430, Hex(0xffb0c8, 0.12f)), false);
     out.Picture("cg/nag300_0.bmp", CloseUp(EScene::NightHill, 3, 2, 2, 400, Hex(0x8ab0ff, 0.15f)), false);
     // All four on the hill under the comet.
     CCanvas all = DrawScene(EScene::NightHill, 1);

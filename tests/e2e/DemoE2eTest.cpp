@@ -1,0 +1,334 @@
+// The sample game played through tovel-play: from the logo through the title and the main menu ("本編から")
+// into the story, read to its end and back to the title; one run reads every line by clicks and looks
+// at screenshots, the others skip with Ctrl held and take the other branches of both choices.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/Png.h"
+#include "support/PlayRun.h"
+#include "support/TestPlatform.h"
+
+namespace fs = std::filesystem;
+
+#ifdef TOVEL_DEMO_DIR
+
+namespace {
+
+// A frame of 33 ms keeps every timed behaviour (typing, transitions, waits go by the clock) and halves
+// the frames to compose.
+const std::vector<std::string> kPlayOptions = {"--frame-ms", "33"};
+
+// Where the two choices of the story stand: option i of n at y = (i + 1) * 445 / (n + 1) + 11, 48 high.
+constexpr int kFirstChoiceCount = 3;   // the afternoon: 茉莉, 栞, 芳乃
+constexpr int kSecondChoiceCount = 4;  // the night: 茉莉, 栞, 芳乃, 渚
+constexpr int kOptionHeight = 48;
+int OptionTop(int option, int count) {
+    return (option + 1) * 445 / (count + 1) + 11;
+}
+int OptionMiddle(int option, int count) {
+    return OptionTop(option, count) + kOptionHeight / 2;
+}
+// A click here lies between the options of both choices: it reads on and never picks.
+constexpr int kNeutralY = 180;
+
+// Global flags of the story: 1500 the story was started, 1501-1504 the ending beside heroine 0-3 was
+// seen, 1511-1513 heroine 0-2 was helped in the afternoon; flag 0 the story was completed once.
+constexpr int kStartedFlag = 1500;
+constexpr int kEndingFlag = 1501;
+constexpr int kAfternoonFlag = 1511;
+
+// The logo and the warning skipped, the title clicked, the start column opened and "本編から" (the main
+// story, without the prologue) clicked: the story scene comes at about 14.7 s.
+std::string ToTheMainStory(bool shots) {
+    std::string in =
+        "200 lclick 400 300\n"
+        "2000 lclick 400 300\n";
+    if (shots) in += "6600 shot title.png\n";
+    in +=
+        "6700 lclick 400 300\n"
+        "10200 move 150 130\n"
+        "11000 move 420 170\n";
+    if (shots) in += "11300 shot menu.png\n";
+    in += "11400 lclick 420 170\n";
+    return in;
+}
+constexpr int kStoryFrom = 15000;
+
+// A copy of the built game per run, so that runs never share "sav".
+class CGameCopy {
+  public:
+    CGameCopy() {
+        for (const auto& entry : fs::directory_iterator(TOVEL_DEMO_DIR)) {
+            if (entry.path().filename() == "sav") continue;
+            fs::copy(entry.path(), m_Dir.Path() / entry.path().filename(), fs::copy_options::recursive);
+        }
+    }
+    const fs::path& Path() const { return m_Dir.Path(); }
+    std::string Global() const { return ReadFileBytes(Path() / "sav/global.sav"); }
+
+  private:
+    CTempDir m_Dir;
+};
+
+struct CRect {
+    int left, top, right, bottom;  // right and bottom excluded
+};
+
+class CShot {
+  public:
+    explicit CShot(const fs::path& png) { m_Ok = ReadPngRgb32(png.string(), m_Pixels, m_Width, m_Height); }
+    bool Ok() const { return m_Ok && m_Width == 800 && m_Height == 600; }
+    int R(int x, int y) const { return (At(x, y) >> 16) & 0xFF; }
+    int G(int x, int y) const { return (At(x, y) >> 8) & 0xFF; }
+    int B(int x, int y) const { return At(x, y) & 0xFF; }
+    // How many pixels of the rectangle satisfy the test of (r, g, b).
+    int Count(const CRect& r, const std::function<bool(int, int, int)>& test) const {
+        int n = 0;
+        for (int y = r.top; y < r.bottom; ++y) {
+            const uint32_t* row = m_Pixels.data() + static_cast<size_t>(y) * m_Width;
+            for (int x = r.left; x < r.right; ++x)
+                n += test((row[x] >> 16) & 0xFF, (row[x] >> 8) & 0xFF, row[x] & 0xFF) ? 1 : 0;
+        }
+        return n;
+    }
+
+  private:
+    uint32_t At(int x, int y) const { return m_Pixels[static_cast<size_t>(y) * m_Width + x]; }
+    std::vector<uint32_t> m_Pixels;
+    int m_Width = 0, m_Height = 0;
+    bool m_Ok = false;
+};
+
+// Colour classes of the pictures.
+bool Bright(int r, int g, int b) {
+    return r > 200 && g > 200 && b > 200;
+}  // message text, labels
+bool OrangeHair(int r, int g, int b) {
+    return r > 170 && g > 70 && g < 140 && b < 80;
+}  // 茉莉's hair
+bool RibbonRed(int r, int g, int b) {
+    return r > 180 && g < 80 && b < 90;
+}
+bool TitleGold(int r, int g, int b) {
+    return r > 200 && g > 150 && b < 170;
+}
+// The text rows of the message window.
+const CRect kMessageRows{0, 470, 800, 590};
+// 茉莉 at the centre: her hair and her ribbon.
+const CRect kCentreHair{300, 50, 520, 250};
+const CRect kCentreRibbon{350, 290, 450, 390};
+
+std::vector<long long> Scenes(const CPlayResult& r) {
+    std::vector<long long> ids;
+    for (const auto& line : r.Events("scene")) ids.push_back(CPlayResult::IntField(line, "id"));
+    return ids;
+}
+
+// What every run to the end shows: the scenes, no message box, exit code 0, the story completed.
+void ExpectPlayedToTheEnd(const CPlayResult& r, const CGameCopy& game) {
+    EXPECT_EQ(Scenes(r), (std::vector<long long>{1, 2, 5, 3, 2})) << "logo, title, main menu, story, title";
+    for (const auto& box : r.Events("msgbox")) ADD_FAILURE() << "message box: " << box;
+    const auto exits = r.Events("exit");
+    ASSERT_EQ(exits.size(), 1u) << r.stderrText;
+    EXPECT_EQ(CPlayResult::IntField(exits[0], "code"), 0);
+    EXPECT_EQ(r.exitCode, 0);
+    const std::string global = game.Global();
+    ASSERT_EQ(global.size(), 6000u);
+    EXPECT_EQ(global[0], 1) << "the story-completed flag";
+    EXPECT_EQ(global[kStartedFlag], 1);
+}
+
+// Which of the flags first .. first + count - 1 are set.
+std::vector<int> FlagsSet(const std::string& global, int first, int count) {
+    std::vector<int> set;
+    for (int i = 0; i < count; ++i)
+        if (global.at(first + i) == 1) set.push_back(i);
+    return set;
+}
+
+}  // namespace
+
+// Reads every line by left clicks (Space after the last choice, which the title ignores), takes the
+// first option of both choices, and looks at the screen at chosen moments.
+TEST(DemoE2e, ReadByClicksWithTheFirstOptionsAndLookAtTheScreens) {
+    CGameCopy game;
+    constexpr int kFirstPick = 45500;    // the first choice is on screen from about 43.3 s
+    constexpr int kSecondPick = 108000;  // the second from about 104.5 s
+    constexpr int kUntil = 124500;       // the title comes back at about 121.7 s
+    std::string in = ToTheMainStory(true);
+    for (int t = kStoryFrom; t < kUntil - 1000; t += 450)
+        in += std::to_string(t) + (t < kSecondPick ? " lclick 400 " + std::to_string(kNeutralY) : " key 32") +
+              "\n";
+    in += std::to_string(kFirstPick) + " lclick 400 " + std::to_string(OptionMiddle(0, kFirstChoiceCount)) +
+          "\n";
+    in += std::to_string(kSecondPick) + " lclick 400 " + std::to_string(OptionMiddle(0, kSecondChoiceCount)) +
+          "\n";
+    const std::pair<const char*, int> shots[] = {
+        {"classroom", 26000},            // 茉莉 surprised in the morning classroom, speaking
+        {"choice1", kFirstPick - 300},   // the afternoon's three options over the shaded classroom
+        {"rooftop", kFirstPick + 3000},  // 茉莉 on the rooftop
+        {"hill", kFirstPick + 52500},    // three of them on the night hill
+        {"choice2", kSecondPick - 300},  // the night's four options
+        {"ending", kSecondPick + 3000},  // 茉莉's ending picture
+        {"again", kUntil - 500},         // the title again
+    };
+    for (const auto& [name, t] : shots) in += std::to_string(t) + " shot " + name + ".png\n";
+    std::vector<std::string> options = kPlayOptions;
+    options.insert(options.end(), {"--until-ms", std::to_string(kUntil)});
+    CPlayResult r = RunTovelPlay(game.Path(), in, options);
+    ExpectPlayedToTheEnd(r, game);
+    const std::string global = game.Global();
+    EXPECT_EQ(FlagsSet(global, kAfternoonFlag, 3), std::vector<int>{0});
+    EXPECT_EQ(FlagsSet(global, kEndingFlag, 4), std::vector<int>{0});
+    // The picks: channel 50 plays the pick sound at the two clicks, and nothing else happens there.
+    std::vector<long long> picks;
+    for (const auto& line : r.Events("sound"))
+        if (CPlayResult::IntField(line, "ch") == 50 && CPlayResult::StrField(line, "op") == "play" &&
+            CPlayResult::IntField(line, "t") > kStoryFrom)
+            picks.push_back(CPlayResult::IntField(line, "t") / 1000);
+    EXPECT_EQ(picks, (std::vector<long long>{kFirstPick / 1000, kSecondPick / 1000}));
+
+    {
+        CShot s(game.Path() / "title.png");
+        ASSERT_TRUE(s.Ok());
+        EXPECT_GT(s.Count({150, 60, 460, 170}, TitleGold), 3000) << "the title logo";
+        EXPECT_LT(s.R(400, 300), 60) << "the night sky";
+        EXPECT_GT(s.B(400, 300), s.R(400, 300));
+    }
+    {
+        CShot s(game.Path() / "menu.png");
+        ASSERT_TRUE(s.Ok());
+        EXPECT_GT(s.Count({0, 470, 800, 600}, Bright), 300) << "the help line of 本編から";
+    }
+    {
+        CShot s(game.Path() / "classroom.png");
+        ASSERT_TRUE(s.Ok());
+        // The beige right wall and the blue sky in the left window of the morning classroom.
+        EXPECT_NEAR(s.R(730, 150), 186, 12);
+        EXPECT_NEAR(s.G(730, 150), 178, 12);
+        EXPECT_NEAR(s.B(730, 150), 161, 12);
+        EXPECT_GT(s.B(60, 150), s.R(60, 150) + 60);
+        EXPECT_GT(s.Count(kCentreHair, OrangeHair), 8000) << "茉莉 at the centre";
+        EXPECT_GT(s.Count(kCentreRibbon, RibbonRed), 500);
+        EXPECT_GT(s.Count(kMessageRows, Bright), 500) << "her words in the message window";
+    }
+    for (const auto& [name, count] : {std::pair<const char*, int>{"choice1.png", kFirstChoiceCount},
+                                      std::pair<const char*, int>{"choice2.png", kSecondChoiceCount}}) {
+        SCOPED_TRACE(name);
+        CShot s(game.Path() / name);
+        ASSERT_TRUE(s.Ok());
+        // Every option shows its label; between the options there is none; the message window is empty.
+        for (int i = 0; i < count; ++i) {
+            const int top = OptionTop(i, count);
+            EXPECT_GT(s.Count({160, top, 640, top + kOptionHeight}, Bright), 400) << "option " << i;
+            if (i + 1 < count) {
+                EXPECT_EQ(s.Count({160, top + kOptionHeight + 3, 640, OptionTop(i + 1, count) - 3}, Bright),
+                          0);
+            }
+        }
+        EXPECT_EQ(s.Count(kMessageRows, Bright), 0);
+    }
+    {
+        // The shading halves the scene: the sunset classroom's wall is dark now.
+        CShot s(game.Path() / "choice1.png");
+        ASSERT_TRUE(s.Ok());
+        EXPECT_LT(s.R(730, 150), 120);
+        EXPECT_GT(s.R(730, 150), s.B(730, 150) + 25);
+    }
+    {
+        CShot s(game.Path() / "rooftop.png");
+        ASSERT_TRUE(s.Ok());
+        EXPECT_GT(s.B(100, 60), s.R(100, 60) + 40) << "the daytime sky";
+        EXPECT_GT(s.Count(kCentreHair, OrangeHair), 8000) << "茉莉 at the centre";
+        EXPECT_GT(s.Count(kCentreRibbon, RibbonRed), 500);
+        EXPECT_GT(s.Count(kMessageRows, Bright), 500);
+    }
+    {
+        CShot s(game.Path() / "hill.png");
+        ASSERT_TRUE(s.Ok());
+        EXPECT_LT(s.R(700, 60), 40) << "the night sky";
+        EXPECT_GT(s.B(700, 60), s.R(700, 60));
+        // Left, centre, right: 茉莉's orange, 栞's lilac and 芳乃's green sweaters.
+        EXPECT_GT(s.Count({150, 300, 290, 420},
+                          [](int r, int g, int b) { return r > 150 && g > 90 && g < 150 && b < 100; }),
+                  8000);
+        EXPECT_GT(s.Count({330, 300, 470, 420}, [](int r, int g, int b) { return b > g + 20 && r > 100; }),
+                  8000);
+        EXPECT_GT(s.Count({510, 300, 650, 420}, [](int r, int g, int) { return g > r + 40; }), 8000);
+    }
+    {
+        CShot s(game.Path() / "ending.png");
+        ASSERT_TRUE(s.Ok());
+        EXPECT_GT(s.Count({250, 100, 550, 450}, OrangeHair), 15000) << "茉莉 close up";
+        EXPECT_LT(s.R(700, 100), 60) << "under the night sky";
+    }
+    {
+        CShot s(game.Path() / "again.png");
+        ASSERT_TRUE(s.Ok());
+        EXPECT_GT(s.Count({150, 60, 460, 170}, TitleGold), 3000) << "the title logo again";
+    }
+}
+
+// Skips with Ctrl held (a key-down every half second starts skipping whenever a message shows) and picks
+// the other options: every option of both choices is taken in one run or another.
+TEST(DemoE2e, SkipWithCtrlThroughEveryOtherBranch) {
+    struct CCase {
+        int afternoon;  // option of the first choice
+        int night;      // option of the second choice
+    };
+    for (const CCase c : {CCase{1, 1}, CCase{2, 2}, CCase{0, 3}}) {
+        SCOPED_TRACE("options " + std::to_string(c.afternoon) + ", " + std::to_string(c.night));
+        CGameCopy game;
+        constexpr int kFirstPick = 22000;   // on screen from about 19.2 s
+        constexpr int kSecondPick = 28000;  // from about 25.5 s
+        constexpr int kUntil = 31000;       // the title comes back at about 28.9 s
+        std::string in = ToTheMainStory(false);
+        for (int t = kStoryFrom; t < kUntil - 1000; t += 500) in += std::to_string(t) + " keydown 17\n";
+        in += std::to_string(kFirstPick) + " lclick 400 " +
+              std::to_string(OptionMiddle(c.afternoon, kFirstChoiceCount)) + "\n";
+        in += std::to_string(kSecondPick) + " lclick 400 " +
+              std::to_string(OptionMiddle(c.night, kSecondChoiceCount)) + "\n";
+        std::vector<std::string> options = kPlayOptions;
+        options.insert(options.end(), {"--until-ms", std::to_string(kUntil)});
+        CPlayResult r = RunTovelPlay(game.Path(), in, options);
+        ExpectPlayedToTheEnd(r, game);
+        const std::string global = game.Global();
+        EXPECT_EQ(FlagsSet(global, kAfternoonFlag, 3), std::vector<int>{c.afternoon});
+        EXPECT_EQ(FlagsSet(global, kEndingFlag, 4), std::vector<int>{c.night});
+    }
+}
+
+// The same input twice gives the same pictures, byte for byte: mid-transition, mid-typing and still.
+TEST(DemoE2e, TwoRunsOfTheSameInputGiveIdenticalScreenshots) {
+    std::string in = ToTheMainStory(true);
+    for (int t = kStoryFrom; t < 30000; t += 450)
+        in += std::to_string(t) + " lclick 400 " + std::to_string(kNeutralY) + "\n";
+    const int moments[] = {15500, 17600, 23000, 24200, 26000, 29900};
+    for (int t : moments) in += std::to_string(t) + " shot at" + std::to_string(t) + ".png\n";
+    std::vector<std::string> options = kPlayOptions;
+    options.insert(options.end(), {"--until-ms", "30000"});
+    CGameCopy first, second;
+    CPlayResult r1 = RunTovelPlay(first.Path(), in, options);
+    CPlayResult r2 = RunTovelPlay(second.Path(), in, options);
+    EXPECT_EQ(r1.exitCode, 0);
+    EXPECT_EQ(r2.exitCode, 0);
+    EXPECT_EQ(r1.log, r2.log);
+    std::vector<std::string> names = {"title.png", "menu.png"};
+    for (int t : moments) names.push_back("at" + std::to_string(t) + ".png");
+    std::vector<std::string> pictures;
+    for (const auto& name : names) {
+        const std::string a = ReadFileBytes(first.Path() / name);
+        ASSERT_GT(a.size(), 1000u) << name;
+        EXPECT_TRUE(a == ReadFileBytes(second.Path() / name)) << name;
+        pictures.push_back(a);
+    }
+    // The moments differ from each other: the runs did not stand still.
+    for (size_t i = 1; i < pictures.size(); ++i) EXPECT_NE(pictures[i], pictures[i - 1]) << names[i];
+}
+
+#endif  // TOVEL_DEMO_DIR
