@@ -129,13 +129,7 @@ CApplication::~CApplication() {
 CScene* CApplication::CreateScene(CApplication* app, int id) {
     if (id == kSceneMainMenu && app && app->m_MainWindow) {
         CMainWindow* w = app->m_MainWindow.get();
-        w->SetMenus({.returnToTitle = true,
-                     .quit = true,
-                     .save = false,
-                     .load = true,
-                     .skipToChoice = false,
-                     .setup = true,
-                     .about = true});
+        w->SetMenus(kTitleMenus);
     }
     return s_Factory ? s_Factory(app, id) : GameSceneFactory(app, id);
 }

@@ -36,6 +36,15 @@ struct CMenuStates {
     bool about = true;
 };
 
+// The title and the main menu: everything but saving and skipping to the next choice.
+inline constexpr CMenuStates kTitleMenus{.returnToTitle = true,
+                                         .quit = true,
+                                         .save = false,
+                                         .load = true,
+                                         .skipToChoice = false,
+                                         .setup = true,
+                                         .about = true};
+
 // What the entry function was given.
 struct CEntryArgs {
     std::string commandLine;

@@ -37,13 +37,7 @@ void CTitleScene::RunSequence() {
     switch (s_State) {
         case 0:
             if (CMainWindow* w = m_App->MainWindow()) {
-                w->SetMenus({.returnToTitle = true,
-                             .quit = true,
-                             .save = false,
-                             .load = true,
-                             .skipToChoice = false,
-                             .setup = true,
-                             .about = true});
+                w->SetMenus(kTitleMenus);
             }
             m_App->helpWindowVisible = false;
             m_App->effectInPlainMode = false;
