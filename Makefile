@@ -40,8 +40,10 @@ bench: setup
 fuzz: setup
 	CC=clang CXX=clang++ cmake -S . -B $(BUILD_FUZZ) $(GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOVEL_FUZZ=ON -DTOVEL_TESTS=OFF
 	cmake --build $(BUILD_FUZZ) -j$(JOBS)
-	@for f in $(BUILD_FUZZ)/fuzz/fuzz_*; do echo "== $$f"; mkdir -p $(BUILD_FUZZ)/corpus/$$(basename $$f); \
-	  $$f -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 $(BUILD_FUZZ)/corpus/$$(basename $$f) || exit 1; done
+	@failed=""; for f in $(BUILD_FUZZ)/fuzz/fuzz_*; do echo "== $$f"; corpus=$(CURDIR)/$(BUILD_FUZZ)/corpus/$$(basename $$f); \
+	  mkdir -p $$corpus; (cd $(BUILD_FUZZ) && $(CURDIR)/$$f -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	  -artifact_prefix=$(CURDIR)/$(BUILD_FUZZ)/ $$corpus) || failed="$$failed $$(basename $$f)"; done; \
+	  if [ -n "$$failed" ]; then echo "findings in:$$failed (inputs in $(BUILD_FUZZ)/)"; exit 1; fi
 
 tsan: setup
 	cmake -S . -B $(BUILD_TSAN) $(GEN) -DCMAKE_BUILD_TYPE=Debug -DTOVEL_TSAN=ON
