@@ -20,6 +20,8 @@ void CApplication::ReleaseBackdropLayer(int b) {
 void CApplication::RestorePresentation() {
     namespace sl = story_layers;
     if (!m_GameState || !m_Layers) return;
+    // The record may come from a damaged save: its strings are read no further than their fields.
+    m_GameState->TerminateStrings();
     const GameState& state = *m_GameState;
     for (int b = 0; b < sl::kLayerCount; ++b) {
         if (!state.layerShown[b]) {

@@ -2,6 +2,7 @@
 // scripts onto the scene layers, recorded in GameState, shown by the transitions of #update, and rebuilt
 // from a GameState by the application after a load. Pixels are read from the composed frame.
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -467,6 +468,21 @@ TEST_F(StoryLayerTest, RestorePresentationRebuildsTheLayersFromAGameStateCopy) {
     EXPECT_TRUE(Shows(0, 0, kBlack));
     ASSERT_NE(Scene(90).surface, nullptr);
     EXPECT_EQ(Scene(90).surface->Width(), 800);
+}
+
+// A slot from a damaged file: a layer or channel name that fills its field is read no further.
+TEST_F(StoryLayerTest, RestorePresentationReadsDamagedNamesWithinTheirFields) {
+    Start();
+    Frames(1);
+    State().Reset();
+    State().layerShown[41] = 1;
+    std::memset(State().layerFile[41], 'a', sizeof State().layerFile[41]);
+    State().channelLooping[2] = 1;
+    std::memset(State().channelFile[2], 'b', sizeof State().channelFile[2]);
+    app->RestorePresentation();
+    EXPECT_EQ(strnlen(State().layerFile[41], 512), 511u);
+    EXPECT_EQ(strnlen(State().channelFile[2], 512), 511u);
+    EXPECT_EQ(Scene(41).surface, nullptr);
 }
 
 TEST_F(StoryLayerTest, TheStorySceneTakesItsPictureCopiesFromTheRecord) {
