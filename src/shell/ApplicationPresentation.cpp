@@ -37,7 +37,8 @@ void CApplication::RestorePresentation() {
         } else if (sl::IsCharacterLayer(b)) {
             m_Layers->MoveBackdropDest(b, sl::CharacterX(b, picture ? picture->Width() : 0), 0);
         } else {
-            m_Layers->MoveBackdropDest(b, state.layerX[b], state.layerY[b]);
+            m_Layers->MoveBackdropDest(b, sl::LayerPosition(state.layerX[b]),
+                                       sl::LayerPosition(state.layerY[b]));
         }
     }
     // Sound channels 1-9: a channel whose channelLooping byte is set plays its recorded file again;
