@@ -129,6 +129,9 @@ TEST_F(StorySoundTest, NumRepeatsTheSoundBackToBack) {
         {"#play 15 snd/se.ogg num 1", 15, 2, 0, false},
         {"#play 15 snd/se.ogg num 0", 15, 2, 0, false},
         {"#play 15 snd/se.ogg num -4", 15, 2, 0, false},
+        // The lowest count of all is a count below 1 as any other (its remaining count does not wrap).
+        {"#play 15 snd/se.ogg num -2147483648", 15, 2, 0, false},
+        {"#play 15 snd/se.ogg num -99999999999", 15, 2, 0, false},
         // The count and the fade time share operand 5: 500 plays, the first one fading in.
         {"#play 15 snd/se.ogg num fade 500", 15, 6, 1, true},
         // Not "num": no repeats.
