@@ -20,6 +20,8 @@ void CApplication::ReleaseBackdropLayer(int b) {
 void CApplication::RestorePresentation() {
     namespace sl = story_layers;
     if (!m_GameState || !m_Layers) return;
+    // The record may come from a damaged save: its strings are read no further than their fields.
+    m_GameState->TerminateStrings();
     const GameState& state = *m_GameState;
     for (int b = 0; b < sl::kLayerCount; ++b) {
         if (!state.layerShown[b]) {
@@ -35,7 +37,8 @@ void CApplication::RestorePresentation() {
         } else if (sl::IsCharacterLayer(b)) {
             m_Layers->MoveBackdropDest(b, sl::CharacterX(b, picture ? picture->Width() : 0), 0);
         } else {
-            m_Layers->MoveBackdropDest(b, state.layerX[b], state.layerY[b]);
+            m_Layers->MoveBackdropDest(b, sl::LayerPosition(state.layerX[b]),
+                                       sl::LayerPosition(state.layerY[b]));
         }
     }
     // Sound channels 1-9: a channel whose channelLooping byte is set plays its recorded file again;

@@ -20,6 +20,31 @@ void GameState::Reset() {
     for (int k = 7; k <= 10; ++k) vars[k] = 0;
 }
 
+namespace {
+
+template <size_t N>
+void Terminate(char (&field)[N]) {
+    field[N - 1] = '\0';
+}
+
+}  // namespace
+
+void GameState::TerminateStrings() {
+    Terminate(scriptName);
+    Terminate(reserved);
+    for (auto& f : layerFile) Terminate(f);
+    for (auto& f : channelFile) Terminate(f);
+    for (auto& f : callScript) Terminate(f);
+    for (auto& f : choicePicture) Terminate(f);
+    for (auto& f : choiceTarget) Terminate(f);
+    Terminate(windowName);
+    Terminate(windowText);
+    for (auto& row : placeBackground)
+        for (auto& f : row) Terminate(f);
+    for (auto& row : placeFigure)
+        for (auto& f : row) Terminate(f);
+}
+
 void GameState::CopyField(char* dest, size_t capacity, const char* source) {
     if (capacity == 0) return;
     size_t length = std::strlen(source);

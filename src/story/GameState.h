@@ -72,6 +72,10 @@ struct GameState {
     // the save date 2003-04-16 23:59:59, day 1, hour 8, trust level 1 and 0 points for all four heroines.
     void Reset();
 
+    // Ends every string field with a zero in its last byte. A record copied from a file may be damaged;
+    // its strings are then read no further than their fields.
+    void TerminateStrings();
+
     // Copies a string into one of the fixed fields, cut so that it ends on a whole Shift-JIS character
     // and leaves room for the terminating zero.
     static void CopyField(char* dest, size_t capacity, const char* source);

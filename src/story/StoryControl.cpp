@@ -2,12 +2,15 @@
 #include <cstring>
 #include <string>
 
+#include "media/LayerTable.h"
+#include "media/SoundManager.h"
 #include "save/GlobalData.h"
 #include "shell/Application.h"
 #include "shell/Encoding.h"
 #include "shell/System.h"
 #include "story/GameState.h"
 #include "story/ScriptBlocks.h"
+#include "story/StoryLayers.h"
 #include "story/StoryScene.h"
 
 void CStoryScene::JumpToLabel(const char* name) {
@@ -148,8 +151,12 @@ void CStoryScene::CmdEnd() {
 }
 
 void CStoryScene::EndStory() {
-    // The picture layers 0-98 and the sound channels 0-98 are released here, and the layers redrawn,
-    // once the application holds them.
+    // The story's pictures and sounds end with it: scene layers 0-98 are released (90 becomes the black
+    // ground), the sounds of channels 0-98 stopped, and the layers redrawn at once.
+    for (int b = 0; b < story_layers::kLayerCount - 1; ++b) m_App->ReleaseBackdropLayer(b);
+    for (int ch = 0; ch < kSoundChannels - 1; ++ch)
+        if (m_App->Sound() && m_App->Sound()->IsLoaded(ch)) m_App->StopSound(ch, 0, 0);
+    if (CLayerTable* layers = m_App->Layers()) layers->StartTransition(1, 0);
     if (m_State->flags[800]) {
         m_App->CallScene(kSceneReplayGallery);
     } else {

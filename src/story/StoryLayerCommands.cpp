@@ -121,7 +121,7 @@ void CStoryScene::CmdLoadSp(const CScriptLine& line) {
     const bool alpha = std::strcmp(line[5], "a") == 0;
     if (CLayerTable* layers = m_App->Layers()) {
         layers->LoadBackdropLayer(b, name, alpha, false);
-        layers->MoveBackdropDest(b, x, y);
+        layers->MoveBackdropDest(b, sl::LayerPosition(x), sl::LayerPosition(y));
     }
     m_State->layerShown[b] = 1;
     m_State->layerAlpha[b] = alpha ? 1 : 0;

@@ -47,6 +47,11 @@ int CharacterX(int layer, int width) {
     return centred;
 }
 
+int LayerPosition(int position) {
+    constexpr int kLimit = 1 << 20;
+    return std::clamp(position, -kLimit, kLimit);
+}
+
 int TransitionEffect(int type, bool withPause) {
     const int known = withPause ? kUpdateTypes : kNoPauseTypes;
     if (type < 0 || type >= known) return -1;

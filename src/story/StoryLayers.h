@@ -28,6 +28,10 @@ bool IsCharacterLayer(int layer);
 // than the screen counts as 800 wide), "left" 180 pixels to the left of that, "right" 180 to the right.
 int CharacterX(int layer, int width);
 
+// A free layer's position as the layers take it: held within +-2^20, far off the screen yet such that
+// the picture's edges (position + size) stay within 32 bits. GameState keeps the position as written.
+int LayerPosition(int position);
+
 // The effect number a transition type starts: #update knows types 0-30, #update_nw types 0-22; -1 for
 // any other type. Type 17 (effect 24) runs with a rule picture.
 int TransitionEffect(int type, bool withPause);

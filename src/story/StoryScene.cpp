@@ -29,6 +29,8 @@ CStoryScene::CStoryScene(CApplication* app) : CScene(app) {
     m_State = app ? app->GetGameState() : nullptr;
     m_Global = app ? app->GetGlobalData() : nullptr;
     if (!app) return;
+    // The record may come from a damaged save: its strings are read no further than their fields.
+    if (m_State) m_State->TerminateStrings();
     // 1. Skipping is left as it is. 2. A message window of the configured speed, no message on screen
     // yet, and the window's backing.
     app->RecreateMessageWindow();

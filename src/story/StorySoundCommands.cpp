@@ -95,7 +95,9 @@ void CStoryScene::CmdPlay(const CScriptLine& line) {
     // 6. The count shares operand 5 with the fade time when the sound fades in.
     if (repeat) {
         CRepeat& r = m_Repeats[channel];
-        r.remaining = ScriptNumber(fade ? line[5] : line[4]) - 1;
+        // Any count below 2 plays the sound twice, as 1 does; so the lowest number cannot wrap.
+        const int32_t count = ScriptNumber(fade ? line[5] : line[4]);
+        r.remaining = count < 1 ? 0 : count - 1;
         r.interval = length;
         r.lastStart = TimeGetTime();
     }

@@ -53,4 +53,39 @@ TEST(GameState, FieldsAreCutOnWholeCharacters) {
     EXPECT_EQ(std::string(field), two);
 }
 
+// A record from a damaged file: every string field is ended within itself, nothing else changes.
+TEST(GameState, TerminateStringsEndsEveryStringInItsField) {
+    auto state = std::make_unique<GameState>();
+    std::memset(state.get(), 'A', sizeof *state);
+    state->TerminateStrings();
+    const auto ended = [](const char* field, size_t size) { return strnlen(field, size) == size - 1; };
+    EXPECT_TRUE(ended(state->scriptName, sizeof state->scriptName));
+    EXPECT_TRUE(ended(state->reserved, sizeof state->reserved));
+    EXPECT_TRUE(ended(state->windowName, sizeof state->windowName));
+    EXPECT_TRUE(ended(state->windowText, sizeof state->windowText));
+    for (int i = 0; i < GameState::kLayerCount; ++i) EXPECT_TRUE(ended(state->layerFile[i], 512)) << i;
+    for (int i = 0; i < GameState::kChannelCount; ++i) EXPECT_TRUE(ended(state->channelFile[i], 512)) << i;
+    for (int i = 0; i < GameState::kCallDepth; ++i) EXPECT_TRUE(ended(state->callScript[i], 256)) << i;
+    for (int i = 0; i < GameState::kChoiceCount; ++i) {
+        EXPECT_TRUE(ended(state->choicePicture[i], 1024)) << i;
+        EXPECT_TRUE(ended(state->choiceTarget[i], 512)) << i;
+    }
+    for (int r = 0; r < GameState::kPlanRows; ++r)
+        for (int i = 0; i < GameState::kPlacePictures; ++i) {
+            EXPECT_TRUE(ended(state->placeBackground[r][i], 1024)) << r << " " << i;
+            EXPECT_TRUE(ended(state->placeFigure[r][i], 1024)) << r << " " << i;
+        }
+    // The numbers and bytes around the strings keep their values.
+    EXPECT_EQ(state->scriptLine, 0x41414141);
+    EXPECT_EQ(state->choiceCount, 0x41414141);
+    EXPECT_EQ(state->callUsed[9], 'A');
+    EXPECT_EQ(state->choiceToLabel, 'A');
+    EXPECT_EQ(state->tail[0], 'A');
+    // Exactly one byte a field was changed: 4 + 100 + 100 + 10 + 6 + 6 + 2 * 4 * 23 string fields.
+    const uint8_t* bytes = reinterpret_cast<const uint8_t*>(state.get());
+    size_t zeros = 0;
+    for (size_t i = 0; i < sizeof(GameState); ++i) zeros += bytes[i] == 0;
+    EXPECT_EQ(zeros, 4u + 100 + 100 + 10 + 6 + 6 + 2 * 4 * 23);
+}
+
 }  // namespace

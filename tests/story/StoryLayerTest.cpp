@@ -2,6 +2,7 @@
 // scripts onto the scene layers, recorded in GameState, shown by the transitions of #update, and rebuilt
 // from a GameState by the application after a load. Pixels are read from the composed frame.
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -217,6 +218,37 @@ TEST_F(StoryLayerTest, LoadSpWithAndWithoutAlpha) {
         EXPECT_TRUE(Shows(c.x + 20, c.y + 5, kGrey));
         EXPECT_TRUE(Shows(c.x - 1, c.y, kGrey));
     }
+    EXPECT_EQ(Boxes(), 0u);
+}
+
+// Positions at the ends of 32 bits: the record keeps them as written, the layers hold them far off the
+// screen with whole edges (position + size never wraps), and nothing of them is drawn.
+TEST_F(StoryLayerTest, LoadSpAtTheEndsOfThirtyTwoBitsStaysOffTheScreen) {
+    GreyBackground();
+    WriteFileBytes("effect/x.bmp", SolidBmpFile(20, 10, kYellow));
+    Script("scr/begin.txt",
+           "#load back bg/grey\n"
+           "#load_sp 40 2147483647 2147483647 effect/x\n"
+           "#load_sp 41 -2147483648 -2147483648 effect/x\n"
+           "#load_sp 42 99999999999 -99999999999 effect/x\n"
+           "#update 0\nmsg\n");
+    Begin();
+    Frames(2);
+    EXPECT_EQ(State().layerX[40], 2147483647);
+    EXPECT_EQ(State().layerY[41], -2147483647 - 1);
+    for (int b : {40, 41, 42}) {
+        SCOPED_TRACE(b);
+        const CRect& dest = Scene(b).dest;
+        EXPECT_EQ(static_cast<int64_t>(dest.right) - dest.left, 20);
+        EXPECT_EQ(static_cast<int64_t>(dest.bottom) - dest.top, 10);
+        EXPECT_TRUE(dest.left >= 800 || dest.right <= 0);
+    }
+    EXPECT_TRUE(Shows(0, 0, kGrey));
+    EXPECT_TRUE(Shows(799, 599, kGrey));
+    // The rebuild after a load takes the recorded positions the same way.
+    app->RestorePresentation();
+    for (int b : {40, 41, 42})
+        EXPECT_EQ(static_cast<int64_t>(Scene(b).dest.right) - Scene(b).dest.left, 20) << b;
     EXPECT_EQ(Boxes(), 0u);
 }
 
@@ -467,6 +499,21 @@ TEST_F(StoryLayerTest, RestorePresentationRebuildsTheLayersFromAGameStateCopy) {
     EXPECT_TRUE(Shows(0, 0, kBlack));
     ASSERT_NE(Scene(90).surface, nullptr);
     EXPECT_EQ(Scene(90).surface->Width(), 800);
+}
+
+// A slot from a damaged file: a layer or channel name that fills its field is read no further.
+TEST_F(StoryLayerTest, RestorePresentationReadsDamagedNamesWithinTheirFields) {
+    Start();
+    Frames(1);
+    State().Reset();
+    State().layerShown[41] = 1;
+    std::memset(State().layerFile[41], 'a', sizeof State().layerFile[41]);
+    State().channelLooping[2] = 1;
+    std::memset(State().channelFile[2], 'b', sizeof State().channelFile[2]);
+    app->RestorePresentation();
+    EXPECT_EQ(strnlen(State().layerFile[41], 512), 511u);
+    EXPECT_EQ(strnlen(State().channelFile[2], 512), 511u);
+    EXPECT_EQ(Scene(41).surface, nullptr);
 }
 
 TEST_F(StoryLayerTest, TheStorySceneTakesItsPictureCopiesFromTheRecord) {

@@ -1,6 +1,7 @@
 // The story scene's interpreter: steps, messages, script switches, the return stack and the end of the
 // story, on scripts written into the temporary game folder.
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "shell/Encoding.h"
@@ -553,6 +554,37 @@ TEST_F(StorySceneTest, ExecOfAMissingScriptReturnsToTheTitle) {
     ASSERT_EQ(Boxes(), 1u);
     EXPECT_EQ(BoxText(0), "スクリプトファイル（ scr/gone.txt ）が見つかりません");
     EXPECT_EQ(app->CurrentSceneId(), kSceneTitle);
+}
+
+// A record from a damaged save whose strings fill their fields without an end: the scene reads each no
+// further than its field.
+TEST_F(StorySceneTest, DamagedRecordStringsAreReadWithinTheirFields) {
+    Script("scr/begin.txt", "msg\n");
+    Start();
+    Frames(1);
+    std::memset(State().callScript[0], 'a', sizeof State().callScript[0]);
+    GameState::CopyField(State().callScript[1], "scr/sub.txt");
+    State().callUsed[0] = 1;
+    std::memset(State().windowName, 'n', sizeof State().windowName);
+    std::memset(State().windowText, 't', sizeof State().windowText);
+    app->CallScene(kSceneStory);
+    Frames(1);
+    ASSERT_NE(Story(), nullptr);
+    EXPECT_EQ(std::strlen(Story()->CallEntry(0).script), 255u);
+    EXPECT_EQ(std::string(Story()->CallEntry(0).script), std::string(255, 'a'));
+    EXPECT_EQ(strnlen(State().windowName, sizeof State().windowName), 1023u);
+}
+
+// A record that is nonzero from end to end (a slot of garbage): the scene neither reads past it nor
+// stays; its script cannot be opened, and the story returns to the title.
+TEST_F(StorySceneTest, RecordOfGarbageReturnsToTheTitle) {
+    Start();
+    Frames(1);
+    std::memset(&State(), 'A', sizeof State());
+    app->CallScene(kSceneStory);
+    Frames(2);
+    EXPECT_EQ(app->CurrentSceneId(), kSceneTitle);
+    EXPECT_GE(Boxes(), 1u);
 }
 
 // Commands that end the step stop it right after themselves; the commands of later parts are dispatched

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "../sound/OggTestFiles.h"
+#include "media/Backdrop.h"
 #include "media/LayerTable.h"
 #include "media/SoundManager.h"
 #include "media/SoundStatic.h"
@@ -87,6 +88,33 @@ TEST_F(StorySoundTest, ChannelsFourToNinePlayOnEightyFourToEightyNineUnrecorded)
     EXPECT_STREQ(State().channelFile[40], "");
 }
 
+// The end of the story takes its pictures and sounds with it: scene layers 0-98 are released, the sounds
+// of channels 0-98 stopped; layer 99 is left as it is.
+TEST_F(StorySoundTest, EndOfTheStoryStopsItsSoundsAndReleasesItsLayers) {
+    WriteSound("snd/bgm01.ogg", 2000);
+    WriteFileBytes("effect/x.bmp", SolidBmpFile(20, 10, 0x00FFFF));
+    Script("scr/begin.txt",
+           "#play 1 snd/bgm01 loop\n"
+           "#play 5 snd/bgm01 loop\n"
+           "#load_sp 0 0 0 effect/x.bmp\n"
+           "#load_sp 40 0 0 effect/x.bmp\n"
+           "#load_sp 99 0 0 effect/x.bmp\n"
+           "#end\n");
+    Begin();
+    Frames(3);  // the two #play lines end a step each
+    ASSERT_EQ(app->CurrentSceneId(), kSceneTitle);
+    EXPECT_EQ(SoundOps(1, "fadeout"), 1);
+    EXPECT_EQ(SoundOps(85, "fadeout"), 1);
+    RunFor(300);
+    EXPECT_FALSE(Playing(1));
+    EXPECT_FALSE(Playing(85));
+    const CBackdrop* backdrop = app->Layers()->Backdrop();
+    ASSERT_NE(backdrop, nullptr);
+    EXPECT_EQ(backdrop->Layer(0).surface, nullptr);
+    EXPECT_EQ(backdrop->Layer(40).surface, nullptr);
+    EXPECT_NE(backdrop->Layer(99).surface, nullptr);
+}
+
 TEST_F(StorySoundTest, NumRepeatsTheSoundBackToBack) {
     WriteSound("snd/se.ogg", 500);
     struct Case {
@@ -101,6 +129,9 @@ TEST_F(StorySoundTest, NumRepeatsTheSoundBackToBack) {
         {"#play 15 snd/se.ogg num 1", 15, 2, 0, false},
         {"#play 15 snd/se.ogg num 0", 15, 2, 0, false},
         {"#play 15 snd/se.ogg num -4", 15, 2, 0, false},
+        // The lowest count of all is a count below 1 as any other (its remaining count does not wrap).
+        {"#play 15 snd/se.ogg num -2147483648", 15, 2, 0, false},
+        {"#play 15 snd/se.ogg num -99999999999", 15, 2, 0, false},
         // The count and the fade time share operand 5: 500 plays, the first one fading in.
         {"#play 15 snd/se.ogg num fade 500", 15, 6, 1, true},
         // Not "num": no repeats.
