@@ -382,27 +382,29 @@ void CLayerTable::DrawLayer(CSurface& screen, CLayer& layer) {
 }
 
 void CLayerTable::StepLayer(CSurface& screen, CLayer& layer, uint32_t now) {
+    if (layer.state != kLayerAppearing && layer.state != kLayerVanishing && layer.state != kLayerShowNext) {
+        layer.state = kLayerIdle;
+        return;
+    }
+    // An empty layer has nothing to draw or fade: its transition ends at once.
+    if (!layer.surface) {
+        layer.visible = layer.state != kLayerVanishing;
+        layer.state = kLayerIdle;
+        return;
+    }
+    // Every transition, a show at the next frame included, waits while the rectangles disagree, so
+    // that the layer is drawn once they agree instead of turning visible undrawn.
+    const CRect& dest = layer.dest;
+    const CRect& src = layer.source;
+    if (dest.Width() != src.Width() || dest.Height() != src.Height() || src.right > layer.surface->Width() ||
+        src.bottom > layer.surface->Height())
+        return;
     if (layer.state == kLayerShowNext) {
         DrawLayer(screen, layer);
         layer.visible = true;
         layer.state = kLayerIdle;
         return;
     }
-    if (layer.state != kLayerAppearing && layer.state != kLayerVanishing) {
-        layer.state = kLayerIdle;
-        return;
-    }
-    // An empty layer has nothing to fade: its transition ends at once.
-    if (!layer.surface) {
-        layer.visible = layer.state == kLayerAppearing;
-        layer.state = kLayerIdle;
-        return;
-    }
-    const CRect& dest = layer.dest;
-    const CRect& src = layer.source;
-    if (dest.Width() != src.Width() || dest.Height() != src.Height() || src.right > layer.surface->Width() ||
-        src.bottom > layer.surface->Height())
-        return;
     // Only effects timed from 0 to 257 run on a layer; others leave it waiting, undrawn.
     if (!layer.effect || layer.effect->GetType() != kEffectTimed) return;
 

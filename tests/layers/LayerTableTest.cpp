@@ -306,6 +306,32 @@ TEST_F(LayerTableTest, FadingLayerWithDifferentSizesWaitsUndrawnAndKeepsItsProgr
     EXPECT_EQ(At(0, 0), Raw(kRed));
 }
 
+TEST_F(LayerTableTest, LayerShownAtTheNextFrameWaitsWhileItsSizesDisagree) {
+    Build();
+    table->effectsEnabled = false;  // a show is then a show at the next frame
+    screen->Fill(0, 0, 800, 600, kMarker);
+    SolidLayer(4, 0, 0, 64, 8, kRed);
+    table->SetDestXYWH(4, 0, 0, 32, 8);  // half the width of the source
+    for (int i = 0; i < 3; ++i) {
+        Advance(30);
+        EXPECT_FALSE(table->Draw(*screen));
+    }
+    EXPECT_EQ(table->Layer(4).state, CLayerTable::kLayerShowNext);
+    EXPECT_FALSE(table->Layer(4).visible);
+    EXPECT_EQ(At(0, 0), Raw(kMarker));
+    // A source past the surface's edge waits the same way.
+    table->SetDestXYWH(4, 0, 0, 64, 8);
+    table->SetSourceXYWH(4, 10, 0, 64, 8);
+    table->Draw(*screen);
+    EXPECT_EQ(table->Layer(4).state, CLayerTable::kLayerShowNext);
+    // Sizes agree again: the layer is drawn in the next frame, without a full redraw.
+    table->SetSourceXYWH(4, 0, 0, 64, 8);
+    table->Draw(*screen);
+    EXPECT_EQ(table->Layer(4).state, CLayerTable::kLayerIdle);
+    EXPECT_TRUE(table->Layer(4).visible);
+    EXPECT_EQ(At(0, 0), Raw(kRed));
+}
+
 TEST_F(LayerTableTest, CumulativeEffectLeavesTheLayerWaitingUndrawn) {
     Build();
     auto* bands = Install(2, std::make_unique<CTestBands>());
