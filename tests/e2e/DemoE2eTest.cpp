@@ -188,7 +188,7 @@ TEST(DemoE2e, ReadByClicksWithTheFirstOptionsAndLookAtTheScreens) {
     CGameCopy game;
     constexpr int kFirstPick = 45500;    // the first choice is on screen from about 43.3 s
     constexpr int kZoomClick = 53000;    // the zoom wait holds from about 50.6 s until this click
-    constexpr int kAltClick = 57500;     // the alternate wait from about 56 s
+    constexpr int kAltClick = 57500;     // the alternate wait from about 54.5 s
     constexpr int kSecondPick = 117000;  // the second choice is on screen from about 113.5 s
     constexpr int kUntil = 133500;       // the title comes back at about 130.7 s
     std::string in = ToTheMainStory(true);
