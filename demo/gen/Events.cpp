@@ -8,21 +8,23 @@
 
 namespace {
 
-CCanvas CloseUp(EScene scene, int heroine, int costume, int pose, float faceX, CRgba light) {
-    CCanvas c = DrawScene(scene, 1);
+// `scale` 2 draws the zoom view's double-size variant of the same picture.
+CCanvas CloseUp(EScene scene, int heroine, int costume, int pose, float faceX, CRgba light, float scale = 1) {
+    CCanvas c = DrawScene(scene, scale);
+    const float w = 800 * scale, h = 600 * scale;
     // The background drifts out of focus behind the figure.
-    c.Blur(2);
-    DrawHeroine(c, heroine, costume, pose, 1.7f, faceX - 200 * 1.7f, 10);
+    c.Blur(static_cast<int>(2 * scale));
+    DrawHeroine(c, heroine, costume, pose, 1.7f * scale, (faceX - 200 * 1.7f) * scale, 10 * scale);
     c.Fill(
-        0, 0, 800, 600, [](float, float) { return -1.0f; },
+        0, 0, w, h, [](float, float) { return -1.0f; },
         [=](float x, float y) {
-            const float d = std::hypot((x - 400) / 560, (y - 300) / 420);
+            const float d = std::hypot((x / scale - 400) / 560, (y / scale - 300) / 420);
             return WithAlpha(light, light.a * Clamp01(1 - d));
         });
     c.Fill(
-        0, 0, 800, 600, [](float, float) { return -1.0f; },
-        [](float x, float y) {
-            const float d = std::hypot((x - 400) / 500, (y - 300) / 380);
+        0, 0, w, h, [](float, float) { return -1.0f; },
+        [=](float x, float y) {
+            const float d = std::hypot((x / scale - 400) / 500, (y / scale - 300) / 380);
             return Hex(0x000000, Clamp01((d - 0.7f) * 0.8f));
         });
     return c;
@@ -35,6 +37,9 @@ void MakeEvents(COutput& out, CTextPainter& text) {
     // The four endings: each heroine beside the player on the hill under the comet, in her sweater for
     // the night, lit by the comet and the observatory's lamp.
     out.Picture("cg/mat019_0.bmp", CloseUp(EScene::NightHill, 0, 2, 1, 470, Hex(0xffc890, 0.14f)), false);
+    // 茉莉's ending offers the zoom view for event pictures: its double-size variant.
+    out.Picture("cg_b/mat019_0z.bmp", CloseUp(EScene::NightHill, 0, 2, 1, 470, Hex(0xffc890, 0.14f), 2),
+                false);
     out.Picture("cg/sio200_0.bmp", CloseUp(EScene::NightHill, 1, 2, 0, 360, Hex(0xa8c0ff, 0.14f)), false);
     out.Picture("cg/yos100_0.bmp", CloseUp(EScene::NightHill, 2, 2, 1, 430, Hex(0xffb0c8, 0.12f)), false);
     out.Picture("cg/nag300_0.bmp", CloseUp(EScene::NightHill, 3, 2, 2, 400, Hex(0x8ab0ff, 0.15f)), false);

@@ -424,15 +424,26 @@ TEST_F(DemoDataTest, ScriptsNameExistingFilesAndUseTheCommands) {
                           "#set_var_var",
                           "#scenario",
                           "#wait",
-                          "#endeffect"})
+                          "#endeffect",
+                          "#avr",
+                          "#global_set_var",
+                          "#if_ver_cons",
+                          "#if_ver_ver",
+                          "#auto",
+                          "#auto_off",
+                          "#extra_zoom_on",
+                          "#zoom_wait",
+                          "#trans_wait"})
         EXPECT_TRUE(commands.count(c)) << c;
 }
 
-// Zoom and alternate variants exist for the scene that offers the views (the names the story scene
-// builds: hai/ and sc/ become hai_b/ and sc_b/, with the suffixes z, s and zs).
+// Zoom and alternate variants exist for the scenes that offer the views (the names the story scene
+// builds: hai/ and sc/ become hai_b/ and sc_b/, with the suffixes z, s and zs; cg/ becomes cg_b/ where
+// event pictures are zoomed too).
 TEST_F(DemoDataTest, ViewVariantsExist) {
     for (const char* path : {"hai_b/b02_az.bmp", "hai_b/b02_azs.bmp", "hai/b02_as.bmp", "sc_b/mat_0_0z.bmp",
-                             "sc_b/mat_0_0zs.bmp", "sc/mat_0_0s.bmp", "sc_b/mat_0_0z.alp", "sc/mat_0_0s.alp"})
+                             "sc_b/mat_0_0zs.bmp", "sc/mat_0_0s.bmp", "sc_b/mat_0_0z.alp", "sc/mat_0_0s.alp",
+                             "cg_b/mat019_0z.bmp"})
         EXPECT_NE(Find(path), nullptr) << path;
 }
 

@@ -41,6 +41,18 @@ constexpr int kNeutralY = 180;
 constexpr int kStartedFlag = 1500;
 constexpr int kEndingFlag = 1501;
 constexpr int kAfternoonFlag = 1511;
+// Global variable 951: the heroine (1-4) of the ending seen last; global variable n is the 32-bit
+// number at byte 2000 + 4 n.
+constexpr int kLastEndingVar = 951;
+int GlobalVar(const std::string& global, int n) {
+    const size_t at = 2000 + 4 * static_cast<size_t>(n);
+    uint32_t v = 0;
+    for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<uint8_t>(global.at(at + i));
+    return static_cast<int>(v);
+}
+
+// The view buttons at the top right (104 x 28 each): the rooftop scene waits for a click on each.
+const int kZoomButtonX = 628, kAltButtonX = 740, kViewButtonY = 20;
 
 // The logo and the warning skipped, the title clicked, the start column opened and "本編から" (the main
 // story, without the prologue) clicked: the story scene comes at about 14.7 s.
@@ -117,6 +129,12 @@ bool RibbonRed(int r, int g, int b) {
 bool TitleGold(int r, int g, int b) {
     return r > 200 && g > 150 && b < 170;
 }
+// A view button's pressed frame is pink; its other frames are navy.
+bool ButtonPressed(int r, int g, int b) {
+    return r > 200 && g < 170 && b > 120;
+}
+const CRect kZoomButton{576, 6, 680, 34};
+const CRect kAltButton{688, 6, 792, 34};
 // The text rows of the message window.
 const CRect kMessageRows{0, 470, 800, 590};
 // 茉莉 at the centre: her hair and her ribbon.
@@ -143,6 +161,16 @@ void ExpectPlayedToTheEnd(const CPlayResult& r, const CGameCopy& game) {
     EXPECT_EQ(global[kStartedFlag], 1);
 }
 
+// The times (seconds) at which the view buttons' click sound (channel 53) played in the story.
+std::vector<long long> ViewClicks(const CPlayResult& r) {
+    std::vector<long long> clicks;
+    for (const auto& line : r.Events("sound"))
+        if (CPlayResult::IntField(line, "ch") == 53 && CPlayResult::StrField(line, "op") == "play" &&
+            CPlayResult::IntField(line, "t") > kStoryFrom)
+            clicks.push_back(CPlayResult::IntField(line, "t") / 1000);
+    return clicks;
+}
+
 // Which of the flags first .. first + count - 1 are set.
 std::vector<int> FlagsSet(const std::string& global, int first, int count) {
     std::vector<int> set;
@@ -154,25 +182,35 @@ std::vector<int> FlagsSet(const std::string& global, int first, int count) {
 }  // namespace
 
 // Reads every line by left clicks (Space after the last choice, which the title ignores), takes the
-// first option of both choices, and looks at the screen at chosen moments.
+// first option of both choices, engages the zoom and the alternate view where the rooftop scene waits
+// for them, and looks at the screen at chosen moments.
 TEST(DemoE2e, ReadByClicksWithTheFirstOptionsAndLookAtTheScreens) {
     CGameCopy game;
     constexpr int kFirstPick = 45500;    // the first choice is on screen from about 43.3 s
-    constexpr int kSecondPick = 108000;  // the second from about 104.5 s
-    constexpr int kUntil = 124500;       // the title comes back at about 121.7 s
+    constexpr int kZoomClick = 53000;    // the zoom wait holds from about 50.6 s until this click
+    constexpr int kAltClick = 57500;     // the alternate wait from about 54.5 s
+    constexpr int kSecondPick = 117000;  // the second choice is on screen from about 113.5 s
+    constexpr int kUntil = 133500;       // the title comes back at about 130.7 s
     std::string in = ToTheMainStory(true);
     for (int t = kStoryFrom; t < kUntil - 1000; t += 450)
         in += std::to_string(t) + (t < kSecondPick ? " lclick 400 " + std::to_string(kNeutralY) : " key 32") +
               "\n";
     in += std::to_string(kFirstPick) + " lclick 400 " + std::to_string(OptionMiddle(0, kFirstChoiceCount)) +
           "\n";
+    in += std::to_string(kZoomClick) + " lclick " + std::to_string(kZoomButtonX) + " " +
+          std::to_string(kViewButtonY) + "\n";
+    in += std::to_string(kAltClick) + " lclick " + std::to_string(kAltButtonX) + " " +
+          std::to_string(kViewButtonY) + "\n";
     in += std::to_string(kSecondPick) + " lclick 400 " + std::to_string(OptionMiddle(0, kSecondChoiceCount)) +
           "\n";
     const std::pair<const char*, int> shots[] = {
         {"classroom", 26000},            // 茉莉 surprised in the morning classroom, speaking
         {"choice1", kFirstPick - 300},   // the afternoon's three options over the shaded classroom
         {"rooftop", kFirstPick + 3000},  // 茉莉 on the rooftop
-        {"hill", kFirstPick + 52500},    // three of them on the night hill
+        {"viewwait", kZoomClick - 100},  // waiting for the zoom view: the normal view
+        {"zoom", kAltClick - 100},       // the zoom view, scrolled to the cursor, waiting for the alternate
+        {"zoomalt", kAltClick + 1500},   // the zoom and the alternate view together
+        {"hill", kAltClick + 49500},     // three of them on the night hill
         {"choice2", kSecondPick - 300},  // the night's four options
         {"ending", kSecondPick + 3000},  // 茉莉's ending picture
         {"again", kUntil - 500},         // the title again
@@ -192,6 +230,8 @@ TEST(DemoE2e, ReadByClicksWithTheFirstOptionsAndLookAtTheScreens) {
             CPlayResult::IntField(line, "t") > kStoryFrom)
             picks.push_back(CPlayResult::IntField(line, "t") / 1000);
     EXPECT_EQ(picks, (std::vector<long long>{kFirstPick / 1000, kSecondPick / 1000}));
+    EXPECT_EQ(ViewClicks(r), (std::vector<long long>{kZoomClick / 1000, kAltClick / 1000}));
+    EXPECT_EQ(GlobalVar(global, kLastEndingVar), 1) << "茉莉's ending seen last";
 
     {
         CShot s(game.Path() / "title.png");
@@ -249,6 +289,30 @@ TEST(DemoE2e, ReadByClicksWithTheFirstOptionsAndLookAtTheScreens) {
         EXPECT_GT(s.Count(kMessageRows, Bright), 500);
     }
     {
+        // The views: the zoom view doubles 茉莉 (scrolled to the cursor at the clicks' place), the
+        // alternate view puts her in the winter blazer; each engaged view shows its button pressed.
+        CShot normal(game.Path() / "viewwait.png"), zoom(game.Path() / "zoom.png"),
+            both(game.Path() / "zoomalt.png");
+        ASSERT_TRUE(normal.Ok() && zoom.Ok() && both.Ok());
+        const CRect above{0, 0, 800, 450};
+        const int hairNormal = normal.Count(above, OrangeHair);
+        EXPECT_GT(hairNormal, 8000) << "茉莉 in the normal view";
+        EXPECT_GT(zoom.Count(above, OrangeHair), 3 * hairNormal) << "茉莉 twice the size";
+        EXPECT_EQ(normal.Count(kZoomButton, ButtonPressed), 0);
+        EXPECT_EQ(normal.Count(kAltButton, ButtonPressed), 0);
+        EXPECT_GT(zoom.Count(kZoomButton, ButtonPressed), 1000) << "the zoom button pressed";
+        EXPECT_EQ(zoom.Count(kAltButton, ButtonPressed), 0);
+        EXPECT_GT(both.Count(kZoomButton, ButtonPressed), 1000);
+        EXPECT_GT(both.Count(kAltButton, ButtonPressed), 1000) << "the alternate button pressed";
+        // Her chest in the zoom view: the white blouse of the uniform, then the navy blazer.
+        const CRect chest{240, 340, 360, 440};
+        EXPECT_GT(zoom.Count(chest, Bright), 6000) << "the sailor blouse";
+        EXPECT_EQ(both.Count(chest, Bright), 0);
+        EXPECT_GT(both.Count(chest, [](int r, int, int b) { return b > r + 30 && r < 90; }), 10000)
+            << "the winter blazer";
+        EXPECT_GT(both.Count(above, OrangeHair), 3 * hairNormal) << "still zoomed";
+    }
+    {
         CShot s(game.Path() / "hill.png");
         ASSERT_TRUE(s.Ok());
         EXPECT_LT(s.R(700, 60), 40) << "the night sky";
@@ -275,7 +339,8 @@ TEST(DemoE2e, ReadByClicksWithTheFirstOptionsAndLookAtTheScreens) {
 }
 
 // Skips with Ctrl held (a key-down every half second starts skipping whenever a message shows) and picks
-// the other options: every option of both choices is taken in one run or another.
+// the other options: every option of both choices is taken in one run or another. Skipping does not pass
+// the rooftop's view waits: the run through 茉莉's afternoon clicks the two view buttons.
 TEST(DemoE2e, SkipWithCtrlThroughEveryOtherBranch) {
     struct CCase {
         int afternoon;  // option of the first choice
@@ -285,12 +350,21 @@ TEST(DemoE2e, SkipWithCtrlThroughEveryOtherBranch) {
         SCOPED_TRACE("options " + std::to_string(c.afternoon) + ", " + std::to_string(c.night));
         CGameCopy game;
         constexpr int kFirstPick = 22000;   // on screen from about 19.2 s
-        constexpr int kSecondPick = 28000;  // from about 25.5 s
-        constexpr int kUntil = 31000;       // the title comes back at about 28.9 s
+        constexpr int kZoomClick = 24000;   // the rooftop's zoom wait holds from about 22.9 s
+        constexpr int kAltClick = 25500;    // the alternate wait from about 24.1 s
+        constexpr int kSecondPick = 32000;  // on screen from about 30 s at the latest
+        constexpr int kUntil = 35000;       // the title comes back at about 32.9 s
+        const bool rooftop = c.afternoon == 0;
         std::string in = ToTheMainStory(false);
         for (int t = kStoryFrom; t < kUntil - 1000; t += 500) in += std::to_string(t) + " keydown 17\n";
         in += std::to_string(kFirstPick) + " lclick 400 " +
               std::to_string(OptionMiddle(c.afternoon, kFirstChoiceCount)) + "\n";
+        if (rooftop) {
+            in += std::to_string(kZoomClick) + " lclick " + std::to_string(kZoomButtonX) + " " +
+                  std::to_string(kViewButtonY) + "\n";
+            in += std::to_string(kAltClick) + " lclick " + std::to_string(kAltButtonX) + " " +
+                  std::to_string(kViewButtonY) + "\n";
+        }
         in += std::to_string(kSecondPick) + " lclick 400 " +
               std::to_string(OptionMiddle(c.night, kSecondChoiceCount)) + "\n";
         std::vector<std::string> options = kPlayOptions;
@@ -300,6 +374,10 @@ TEST(DemoE2e, SkipWithCtrlThroughEveryOtherBranch) {
         const std::string global = game.Global();
         EXPECT_EQ(FlagsSet(global, kAfternoonFlag, 3), std::vector<int>{c.afternoon});
         EXPECT_EQ(FlagsSet(global, kEndingFlag, 4), std::vector<int>{c.night});
+        EXPECT_EQ(GlobalVar(global, kLastEndingVar), c.night + 1);
+        std::vector<long long> clicks;
+        if (rooftop) clicks = {kZoomClick / 1000, kAltClick / 1000};
+        EXPECT_EQ(ViewClicks(r), clicks);
     }
 }
 
