@@ -29,40 +29,10 @@ namespace fx {
 
 bool ClipPair(const CSurface& dest, const CSurface& src, CRect& d, CRect& s) {
     if (!dest.HasPixels() || !src.HasPixels() || dest.Depth() != src.Depth()) return false;
-    // The destination against its surface, moving the source's edges along (as the blitter clips).
-    if (d.left < 0) {
-        s.left -= d.left;
-        d.left = 0;
-    }
-    if (d.top < 0) {
-        s.top -= d.top;
-        d.top = 0;
-    }
-    if (d.right > dest.Width()) {
-        s.right -= d.right - dest.Width();
-        d.right = dest.Width();
-    }
-    if (d.bottom > dest.Height()) {
-        s.bottom -= d.bottom - dest.Height();
-        d.bottom = dest.Height();
-    }
-    // Then the source against its surface, moving the destination's edges along.
-    if (s.left < 0) {
-        d.left -= s.left;
-        s.left = 0;
-    }
-    if (s.top < 0) {
-        d.top -= s.top;
-        s.top = 0;
-    }
-    if (s.right > src.Width()) {
-        d.right -= s.right - src.Width();
-        s.right = src.Width();
-    }
-    if (s.bottom > src.Height()) {
-        d.bottom -= s.bottom - src.Height();
-        s.bottom = src.Height();
-    }
+    // The destination against its surface, moving the source's edges along (as the blitter clips), then
+    // the source against its surface, moving the destination's edges along.
+    ClipRectPair(d, s, dest.Width(), dest.Height());
+    ClipRectPair(s, d, src.Width(), src.Height());
     // Both rectangles shrink to their common size.
     const int w = std::min(d.Width(), s.Width()), h = std::min(d.Height(), s.Height());
     if (w <= 0 || h <= 0) return false;

@@ -18,11 +18,7 @@ constexpr uint32_t kMaxSteps = 100000;
 // Cuts both rectangles where the destination leaves the screen, as a blit does, so that an effect
 // never draws outside the screen's rows. False when nothing is left.
 bool ClipToScreen(const CSurface& screen, CRect& dest, CRect& src) {
-    if (dest.left < 0) src.left -= dest.left, dest.left = 0;
-    if (dest.top < 0) src.top -= dest.top, dest.top = 0;
-    if (dest.right > screen.Width()) src.right -= dest.right - screen.Width(), dest.right = screen.Width();
-    if (dest.bottom > screen.Height())
-        src.bottom -= dest.bottom - screen.Height(), dest.bottom = screen.Height();
+    ClipRectPair(dest, src, screen.Width(), screen.Height());
     return dest.left < dest.right && dest.top < dest.bottom && src.left >= 0 && src.top >= 0;
 }
 

@@ -235,23 +235,27 @@ void CSurface::Fill(int x, int y, int w, int h, uint32_t colour) {
     }
 }
 
+void ClipRectPair(CRect& cut, CRect& along, int width, int height) {
+    if (cut.left < 0) {
+        along.left -= cut.left;
+        cut.left = 0;
+    }
+    if (cut.top < 0) {
+        along.top -= cut.top;
+        cut.top = 0;
+    }
+    if (cut.right > width) {
+        along.right -= cut.right - width;
+        cut.right = width;
+    }
+    if (cut.bottom > height) {
+        along.bottom -= cut.bottom - height;
+        cut.bottom = height;
+    }
+}
+
 void CSurface::ClipToThis(CRect& dest, CRect& src) const {
-    if (dest.left < 0) {
-        src.left -= dest.left;
-        dest.left = 0;
-    }
-    if (dest.top < 0) {
-        src.top -= dest.top;
-        dest.top = 0;
-    }
-    if (dest.right > m_Width) {
-        src.right -= dest.right - m_Width;
-        dest.right = m_Width;
-    }
-    if (dest.bottom > m_Height) {
-        src.bottom -= dest.bottom - m_Height;
-        dest.bottom = m_Height;
-    }
+    ClipRectPair(dest, src, m_Width, m_Height);
 }
 
 void CSurface::CopyPixels(const CSurface& source, const CRect& dest, const CRect& src) {

@@ -26,6 +26,10 @@ struct CRect {
     bool operator==(const CRect&) const = default;
 };
 
+// Cuts `cut` to the area (0, 0)-(width, height), moving each edge of `along` by as much as the same
+// edge of `cut` moved: the clipping of every copy between two rectangles of equal size.
+void ClipRectPair(CRect& cut, CRect& along, int width, int height);
+
 // Loads a picture file by its relative path (kind chosen by the extension); none when it cannot.
 using ImageLoader = std::unique_ptr<CImage> (*)(const std::string& path);
 

@@ -286,14 +286,7 @@ void CStoryScene::PlaceZoomLayers(int x, int y) {
         const int left = c.centre - w / 2 - x;
         CRect src{0, y, w, std::min(y + kScreenHeight, picture->Height())};
         CRect dest{left, 0, left + w, src.Height()};
-        if (dest.left < 0) {
-            src.left -= dest.left;
-            dest.left = 0;
-        }
-        if (dest.right > kScreenWidth) {
-            src.right -= dest.right - kScreenWidth;
-            dest.right = kScreenWidth;
-        }
+        ClipRectPair(dest, src, kScreenWidth, kScreenHeight);
         // Wholly outside the screen (or below the picture): nothing of it is drawn.
         if (src.Width() <= 0 || src.Height() <= 0) src = dest = CRect{};
         backdrop->SetSource(c.layer, src.left, src.top, src.right, src.bottom);
