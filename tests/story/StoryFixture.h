@@ -13,36 +13,8 @@
 #include "support/AppHarness.h"
 #include "support/TestPictures.h"
 
-// A 24-bit bmp file whose pixel (x, y), y counted from the top, has the colour 0x00BBGGRR of `colour`.
-inline std::string BmpFile(int width, int height, const std::function<uint32_t(int x, int y)>& colour) {
-    const int rowSize = (width * 3 + 3) & ~3;
-    std::string s = "BM";
-    auto put = [&s](uint32_t v, int bytes) {
-        for (int i = 0; i < bytes; ++i) s += static_cast<char>(v >> (8 * i));
-    };
-    put(54u + static_cast<uint32_t>(rowSize * height), 4);
-    put(0, 4);
-    put(54, 4);
-    put(40, 4);
-    put(static_cast<uint32_t>(width), 4);
-    put(static_cast<uint32_t>(height), 4);
-    put(1, 2);
-    put(24, 2);
-    for (int i = 0; i < 6; ++i) put(0, 4);
-    for (int y = height - 1; y >= 0; --y) {  // the file stores the bottom row first
-        for (int x = 0; x < width; ++x) {
-            const uint32_t c = colour(x, y);
-            s += static_cast<char>(c >> 16);  // blue
-            s += static_cast<char>(c >> 8);   // green
-            s += static_cast<char>(c);        // red
-        }
-        s.append(static_cast<size_t>(rowSize - width * 3), '\0');
-    }
-    return s;
-}
-
 inline std::string SolidBmpFile(int width, int height, uint32_t colour) {
-    return BmpFile(width, height, [colour](int, int) { return colour; });
+    return MakeBmp24(width, height, [colour](int, int) { return colour; });
 }
 
 class CStoryTest : public CAppTest {

@@ -51,7 +51,7 @@ class StoryLayerTest : public CStoryTest {
     void GreyBackground() { WriteFileBytes("bg/grey.bmp", SolidBmpFile(800, 600, kGrey)); }
     // A character picture of the width, red in its columns 0-179 and blue from column 180 on.
     void Character(const std::string& path, int width) {
-        WriteFileBytes(path, BmpFile(width, 600, [](int x, int) { return x < 180 ? kRed : kBlue; }));
+        WriteFileBytes(path, MakeBmp24(width, 600, [](int x, int) { return x < 180 ? kRed : kBlue; }));
     }
     // Runs frames until the interpreter has set variable n, at most `limit` frames; the frames run.
     int FramesUntilVar(int n, int limit = 200) {
@@ -404,7 +404,7 @@ TEST_F(StoryLayerTest, RuleTransitionThroughUpdate) {
     GreyBackground();
     Character("sc/c.bmp", 400);
     // The rule picture: a gradient, so that the reveal advances across the screen.
-    WriteFileBytes("rule/r01.bmp", BmpFile(800, 600, [](int x, int) {
+    WriteFileBytes("rule/r01.bmp", MakeBmp24(800, 600, [](int x, int) {
                        const uint32_t v = static_cast<uint32_t>(x * 255 / 799);
                        return v | v << 8 | v << 16;
                    }));
