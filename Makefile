@@ -22,10 +22,11 @@ demo: build
 	@if cmake --build $(BUILD_RELEASE) --target help | grep -q tovel-demo; then \
 	  cmake --build $(BUILD_RELEASE) -j$(JOBS) --target tovel-demo; fi
 
-# Copies the release program into DIR and records DIR for tovel_update (scripts/install builds it first).
+# Copies the release program into DIR and records DIR for tovel_update (scripts/install builds it first;
+# BINARY=path installs an already built program instead).
 install:
-	@[ -n "$(DIR)" ] || { echo "usage: make install DIR=/path/to/folder" >&2; exit 2; }
-	@bash scripts/install "$(DIR)"
+	@[ -n "$(DIR)" ] || { echo "usage: make install DIR=/path/to/folder [BINARY=built/tovel]" >&2; exit 2; }
+	@bash scripts/install $(if $(BINARY),--binary "$(BINARY)") "$(DIR)"
 
 run: demo
 	@dir=$(BUILD_RELEASE)/demo; [ -d $$dir ] || { mkdir -p $$dir; }; \

@@ -65,7 +65,11 @@ bool CopyFileSafely(const fs::path& source, const fs::path& target, mode_t mode)
     if (in.Get() < 0 || ::fstat(in.Get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
 
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    std::string name = (folder / ("." + target.filename().string() + ".update-XXXXXX")).string();
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on the one-expression form.
+    std::string leaf = ".";
+    leaf += target.filename().string();
+    leaf += ".update-XXXXXX";
+    std::string name = (folder / leaf).string();
     CFd out(::mkostemp(name.data(), O_CLOEXEC));
     if (out.Get() < 0) return false;
     const bool ok = CopyBytes(in.Get(), out.Get()) && ::fchmod(out.Get(), mode) == 0 &&

@@ -56,7 +56,10 @@ int CUpdater::Run() {
     }
 
     // The new program takes the installed one's permission bits, and is always executable by its owner.
-    const fs::path program = record->exePath;
+    // A program reached through a symbolic link is replaced where it lies, and the link stays.
+    std::error_code ec;
+    fs::path program = fs::canonical(record->exePath, ec);
+    if (ec) program = record->exePath;
     const mode_t programMode = FileMode(program).value_or(0755) | S_IXUSR;
     if (!CopyFileSafely(NewProgram(), program, programMode)) {
         m_Messages.Show(kErrorCaption, kProgramFailed);

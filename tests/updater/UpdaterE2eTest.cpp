@@ -1,5 +1,5 @@
-// End to end: the install step puts the built game program into a temporary folder, which then receives
-// the sample game's data; tovel_update, run from a folder whose "data" holds a newer build and a new
+// End to end: the install step (make install) puts the built game program into a temporary folder, which then
+// receives the sample game's data; tovel_update, run from a folder whose "data" holds a newer build and a new
 // "scr.dat", updates it; the installed program still runs, and the game reads the new archive.
 #include <gtest/gtest.h>
 
@@ -46,9 +46,9 @@ TEST(UpdaterE2e, InstalledGameRunsAndReadsTheNewArchiveAfterTheUpdate) {
     const std::string config = (dir.Path() / "config").string();
     CScopedEnv xdg("XDG_CONFIG_HOME", config.c_str());
 
-    // The install step, with the program of this build.
-    const CProgramRun install =
-        RunProgram(dir.Path(), {"bash", TOVEL_INSTALL_SCRIPT, "--binary", TOVEL_GAME_EXE, "game"});
+    // The install step, with the program of this build rather than a release build of its own.
+    const CProgramRun install = RunProgram(dir.Path(), {"make", "-s", "-C", TOVEL_SOURCE_DIR, "install",
+                                                        "DIR=" + game.string(), "BINARY=" TOVEL_GAME_EXE});
     ASSERT_EQ(install.exitCode, 0) << install.stderrText;
     const std::string built = ReadFileBytes(TOVEL_GAME_EXE);
     ASSERT_EQ(ReadFileBytes(game / "tovel"), built);

@@ -213,6 +213,17 @@ TEST_F(UpdaterTest, ArchiveGoesToThePathOrElseBesideTheProgram) {
     }
 }
 
+TEST_F(UpdaterTest, ProgramReachedThroughALinkIsReplacedWhereItLies) {
+    fs::create_directories(dir.Path() / "bin");
+    fs::create_symlink(game / "tovel", dir.Path() / "bin" / "tovel");
+    WriteRecord("ExePath=" + (dir.Path() / "bin" / "tovel").string() + "\nPath=" + game.string() + "\n");
+    EXPECT_EQ(Run(), 0);
+    EXPECT_TRUE(fs::is_symlink(dir.Path() / "bin" / "tovel"));
+    EXPECT_EQ(ReadFileBytes(game / "tovel"), newProgram);
+    EXPECT_EQ(Mode(game / "tovel"), 0750u);
+    EXPECT_EQ(ReadFileBytes(game / "scr.dat"), newArchive);
+}
+
 TEST_F(UpdaterTest, NewProgramIsDataTovelElseDataTovelExe) {
     const struct {
         const char* what;
