@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/System.h"
 #include "resources/OggSource.h"
 #include "resources/WaveSource.h"
-#include "shell/System.h"
 
 CStreamSound::CStreamSound() = default;
 

@@ -4,12 +4,12 @@
 #include <cstring>
 #include <new>
 
+#include "base/System.h"
 #include "media/AlphaSurface.h"
 #include "media/Blit.h"
 #include "platform/Platform.h"
 #include "resources/BitmapImage.h"
 #include "resources/Image.h"
-#include "shell/System.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "platform/fonts/Fonts.h"
-#include "shell/Encoding.h"
+#include "base/Encoding.h"
 
 namespace {
 

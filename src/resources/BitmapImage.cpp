@@ -2,9 +2,9 @@
 
 #include <cstring>
 
+#include "base/Encoding.h"
+#include "base/System.h"
 #include "resources/File.h"
-#include "shell/Encoding.h"
-#include "shell/System.h"
 
 namespace {
 
@@ -101,8 +101,8 @@ void CBitmapImage::FreePixels() {
 }
 
 const uint8_t* CBitmapImage::Row24(int y) const {
-    if (m_Pixels.empty() || y < 0 || y >= m_Rect.height) return nullptr;
-    return m_Pixels.data() + m_RowSize * static_cast<size_t>(m_Rect.height - 1 - y);
+    if (m_Pixels.empty() || y < 0 || y >= m_Rect.Height()) return nullptr;
+    return m_Pixels.data() + m_RowSize * static_cast<size_t>(m_Rect.Height() - 1 - y);
 }
 
 void CBitmapImage::Adopt(CDecodedPicture&& picture) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Geometry.h"
 #include "resources/Image.h"
 
 // BITMAPFILEHEADER and BITMAPINFOHEADER, as read (little-endian in the file).
@@ -64,10 +65,6 @@ EPictureError DecodeBfh(const uint8_t* data, size_t size, CDecodedPicture& pictu
 // An image read from a picture file.
 class CBitmapImage : public CImage {
   public:
-    struct CRect {
-        int x = 0, y = 0, width = 0, height = 0;
-    };
-
     // The pixel buffer (rows bottom first), nullptr when there is none.
     virtual const uint8_t* GetPixels() const { return m_Pixels.empty() ? nullptr : m_Pixels.data(); }
     ~CBitmapImage() override = default;
@@ -77,8 +74,8 @@ class CBitmapImage : public CImage {
     virtual CRect GetRect() const { return m_Rect; }
     virtual const std::string& GetPath() const { return m_Path; }
 
-    int Width() const override { return m_Rect.width; }
-    int Height() const override { return m_Rect.height; }
+    int Width() const override { return m_Rect.Width(); }
+    int Height() const override { return m_Rect.Height(); }
     const std::string& Path() const override { return m_Path; }
     // nullptr after FreePixels or a failed Load, and for rows outside the picture.
     const uint8_t* Row24(int y) const override;

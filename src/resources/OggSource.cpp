@@ -4,7 +4,7 @@
 #include <climits>
 #include <cstring>
 
-#include "shell/System.h"
+#include "base/System.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <system_error>
 #include <vector>
 
-#include "shell/Encoding.h"
+#include "base/Encoding.h"
 
 namespace fs = std::filesystem;
 

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "shell/AtomicFile.h"
-#include "shell/System.h"
+#include "base/AtomicFile.h"
+#include "base/System.h"
 
 namespace {
 

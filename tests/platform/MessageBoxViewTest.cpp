@@ -7,7 +7,7 @@
 
 #include "platform/MessageBoxView.h"
 #include "platform/fonts/Fonts.h"
-#include "shell/Encoding.h"
+#include "base/Encoding.h"
 
 namespace {
 

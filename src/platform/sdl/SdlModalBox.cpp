@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/sdl/SdlSignals.h"
-#include "shell/Encoding.h"
+#include "base/Encoding.h"
 
 namespace {
 

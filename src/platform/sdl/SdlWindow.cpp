@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "base/Encoding.h"
 #include "platform/MessageBoxView.h"
 #include "platform/fonts/Fonts.h"
 #include "platform/sdl/SdlModalBox.h"
 #include "platform/sdl/SdlSignals.h"
-#include "shell/Encoding.h"
 
 namespace {
 
