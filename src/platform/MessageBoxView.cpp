@@ -4,8 +4,8 @@
 #include <cmath>
 #include <functional>
 
-#include "platform/fonts/Fonts.h"
 #include "base/Encoding.h"
+#include "platform/fonts/Fonts.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "base/Encoding.h"
 #include "platform/MessageBoxView.h"
 #include "platform/fonts/Fonts.h"
-#include "base/Encoding.h"
 
 namespace {
 

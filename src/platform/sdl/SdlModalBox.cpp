@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/sdl/SdlSignals.h"
 #include "base/Encoding.h"
+#include "platform/sdl/SdlSignals.h"
 
 namespace {
 
