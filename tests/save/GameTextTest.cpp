@@ -7,6 +7,7 @@
 #include "resources/File.h"
 #include "resources/GameText.h"
 #include "shell/Encoding.h"
+#include "support/AppHarness.h"
 #include "support/TestPlatform.h"
 
 namespace fs = std::filesystem;
@@ -126,5 +127,27 @@ TEST_F(GameTextTest, TheSampleGameNamesItsHeroines) {
     EXPECT_EQ(SjisToUtf8(text.Get(game_text::kSummaryLabel3)), "リタイア");
 }
 #endif
+
+}  // namespace
+
+namespace {
+
+class AppGameTextTest : public CAppTest {};
+
+// The application reads the game's texts once, when it is made; without a file they are blank.
+TEST_F(AppGameTextTest, TheApplicationReadsTheGameTextsAtStart) {
+    TempDir();
+    fs::create_directories("scr");
+    WriteFileBytes(game_text::kFile, "heroine.4=" + Utf8ToSjis("渚") + "\n");
+    CApplication& a = Start();
+    EXPECT_EQ(SjisToUtf8(a.GameText().Get(game_text::HeroineKey(4))), "渚");
+    EXPECT_EQ(a.GameText().Get(game_text::HeroineKey(1)), "");
+}
+
+TEST_F(AppGameTextTest, NoFileMeansBlankTextsAndNoMessage) {
+    CApplication& a = Start();
+    EXPECT_EQ(a.GameText().Size(), 0u);
+    EXPECT_TRUE(platform.MessageBoxes().empty());
+}
 
 }  // namespace
