@@ -4,10 +4,10 @@
 // No file header, no checksum. Each save and load screen holds its own set, read when the screen is
 // made.
 //
-// The original game wrote the file only when the save screen closed and loaded whatever a slot held.
-// Here a save is written at once (so a crash cannot lose it), every write goes through a temporary
-// file renamed over the old one, a file that could not be read whole is not overwritten by a visit
-// that saves nothing, and a slot is checked before it is loaded.
+// Saves are never lost: a save is written at once rather than when the screen closes (so a crash
+// cannot lose it), every write goes through a temporary file renamed over the old one, a file that
+// could not be read whole is not overwritten by a visit that saves nothing, and a slot is checked
+// before it is loaded (the file has no version or checksum).
 #include <cstddef>
 #include <memory>
 #include <string>
