@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "BenchSupport.h"
+#include "base/System.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "save/SaveSlots.h"
-#include "shell/System.h"
 
 namespace fs = std::filesystem;
 

@@ -3,10 +3,9 @@
 #include <cstring>
 #include <filesystem>
 
+#include "base/AtomicFile.h"
+#include "base/System.h"
 #include "resources/File.h"
-#include "save/LocalTimeStandIn.h"
-#include "shell/AtomicFile.h"
-#include "shell/System.h"
 #include "story/ScriptReader.h"
 
 namespace {

@@ -3,10 +3,10 @@
 #include <filesystem>
 #include <string>
 
+#include "base/Encoding.h"
 #include "resources/ArchiveBuilder.h"
 #include "resources/File.h"
 #include "resources/GameText.h"
-#include "shell/Encoding.h"
 #include "support/AppHarness.h"
 #include "support/TestPlatform.h"
 

@@ -6,10 +6,10 @@
 #include <memory>
 #include <string>
 
+#include "base/Encoding.h"
 #include "resources/ArchiveBuilder.h"
 #include "resources/File.h"
 #include "save/SaveSlots.h"
-#include "shell/Encoding.h"
 #include "story/GameState.h"
 #include "support/TestPlatform.h"
 
@@ -149,6 +149,51 @@ TEST_F(SaveSlotsTest, ASaveCopiesTheRecordAndStepsBackWithoutAMessage) {
         EXPECT_EQ(slot.saveYear, live->saveYear);
         EXPECT_EQ(slot.saveSecond, live->saveSecond);
     }
+}
+
+TEST_F(SaveSlotsTest, ASaveIsStampedWithTheLocalDate) {
+    const struct {
+        CLocalTime start;  // the date at virtual millisecond 0
+        uint32_t later;    // virtual milliseconds until the save
+        int month, day, hour, minute;
+    } cases[] = {
+        {{2026, 12, 31, 23, 59, 0}, 0, 12, 31, 23, 59},   // the last minute of the year
+        {{2026, 12, 31, 23, 59, 30}, 40000, 1, 1, 0, 0},  // the clock runs on into the new year
+        {{2027, 3, 5, 9, 4, 0}, 0, 3, 5, 9, 4},
+        {{2028, 2, 29, 0, 0, 0}, 59999, 2, 29, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.month) + "/" + std::to_string(c.day));
+        platform.Clock().Set(0);
+        ASSERT_TRUE(platform.Clock().SetStartDate(c.start));
+        platform.Clock().Advance(c.later);
+        CSaveSlots slots;
+        slots.SaveToSlot(*live, 1);
+        const GameState& slot = slots.Slot(1);
+        EXPECT_EQ(slot.saveMonth, c.month);
+        EXPECT_EQ(slot.saveDay, c.day);
+        EXPECT_EQ(slot.saveHour, c.hour);
+        EXPECT_EQ(slot.saveMinute, c.minute);
+        // Year and second are never stamped: they keep what the live record holds (2003 and 59).
+        EXPECT_EQ(slot.saveYear, 2003);
+        EXPECT_EQ(slot.saveSecond, 59);
+    }
+}
+
+TEST_F(SaveSlotsTest, WithoutADateTheCopiedValuesStay) {
+    platform.Clock().SetDateUnavailable();
+    live->saveMonth = 7;
+    live->saveDay = 8;
+    live->saveHour = 9;
+    live->saveMinute = 10;
+    CSaveSlots slots;
+    slots.SaveToSlot(*live, 0);
+    const GameState& slot = slots.Slot(0);
+    EXPECT_EQ(slot.saveMonth, 7);
+    EXPECT_EQ(slot.saveDay, 8);
+    EXPECT_EQ(slot.saveHour, 9);
+    EXPECT_EQ(slot.saveMinute, 10);
+    EXPECT_EQ(slot.slotUsed, 1);
 }
 
 TEST_F(SaveSlotsTest, ASaveIsInTheFileBeforeTheScreenCloses) {
