@@ -6,6 +6,7 @@
 #include "base/AtomicFile.h"
 #include "base/System.h"
 #include "resources/File.h"
+#include "resources/PathLookup.h"
 #include "story/ScriptReader.h"
 
 namespace {
@@ -72,7 +73,8 @@ void CSaveSlots::ReadSlots() {
     m_Dirty = false;
     std::error_code ec;
     m_FileExisted = std::filesystem::exists(kPath, ec);
-    const long n = ReadFilePrefix(kPath, m_Slots.get(), kFileSize);
+    // Only a regular file is read (a pipe in its place would never end).
+    const long n = IsRegularFile(kPath) ? ReadFilePrefix(kPath, m_Slots.get(), kFileSize) : -1;
     const size_t bytes = n > 0 ? static_cast<size_t>(n) : 0;
     const size_t whole = bytes / kRecordSize;
     if (whole < kSlotCount && bytes % kRecordSize != 0) m_Slots[whole].Reset();

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <filesystem>
@@ -430,13 +431,26 @@ TEST_F(SaveSlotsTest, AShortFileFillsWholeSlotsAndIsNotOverwrittenByAVisitThatSa
 }
 
 TEST_F(SaveSlotsTest, AnUnreadableFileIsEmptySlotsAndStaysUntilASave) {
-    fs::create_directories(CSaveSlots::kPath);  // cannot be read as a file
-    CSaveSlots slots;
-    slots.ReadSlots();
-    EXPECT_TRUE(slots.FileExisted());
-    for (int k = 0; k < CSaveSlots::kSlotCount; ++k) EXPECT_EQ(slots.Slot(k).slotUsed, 0);
-    EXPECT_TRUE(slots.WriteOnClose());
-    EXPECT_TRUE(fs::is_directory(CSaveSlots::kPath));
+    // A folder or a pipe in the file's place: never read (a pipe would wait for ever), never replaced
+    // by a visit that saves nothing.
+    for (const bool pipe : {false, true}) {
+        SCOPED_TRACE(pipe ? "pipe" : "folder");
+        std::error_code ec;
+        fs::remove_all(CSaveSlots::kFolder, ec);
+        fs::create_directories(CSaveSlots::kFolder);
+        if (pipe)
+            ASSERT_EQ(::mkfifo(CSaveSlots::kPath, 0644), 0);
+        else
+            fs::create_directories(CSaveSlots::kPath);
+        CSaveSlots slots;
+        slots.ReadSlots();
+        EXPECT_TRUE(slots.FileExisted());
+        EXPECT_FALSE(slots.FileComplete());
+        for (int k = 0; k < CSaveSlots::kSlotCount; ++k) EXPECT_EQ(slots.Slot(k).slotUsed, 0);
+        EXPECT_TRUE(slots.WriteOnClose());
+        EXPECT_EQ(fs::status(CSaveSlots::kPath).type(),
+                  pipe ? fs::file_type::fifo : fs::file_type::directory);
+    }
     EXPECT_TRUE(platform.MessageBoxes().empty());
 }
 
