@@ -2,8 +2,9 @@
 
 #include <cstring>
 
-#include "shell/AtomicFile.h"
-#include "shell/System.h"
+#include "resources/PathLookup.h"
+#include "base/AtomicFile.h"
+#include "base/System.h"
 
 namespace {
 const char* const kFolder = "sav";
@@ -30,7 +31,7 @@ ConfigRecord Config::Defaults() {
 
 void Config::Load() {
     ConfigRecord r = Defaults();
-    long n = ReadFilePrefix(kPath, &r, sizeof r);
+    long n = IsRegularFile(kPath) ? ReadFilePrefix(kPath, &r, sizeof r) : -1;
     // No check of size or values: the bytes read are the settings, the rest stays at the defaults.
     m_Record = n < 0 ? Defaults() : r;
 }

@@ -3,10 +3,10 @@
 #include <cstring>
 #include <string>
 
+#include "base/Encoding.h"
+#include "base/System.h"
 #include "save/GlobalData.h"
 #include "shell/Application.h"
-#include "shell/Encoding.h"
-#include "shell/System.h"
 #include "story/GameState.h"
 #include "story/StoryLayers.h"
 
@@ -182,7 +182,7 @@ void CStoryScene::Abandon() {
     m_App->ReturnToTitle();
 }
 
-// Every line read is also marked in the read marks, which come with their own store.
+// One step of the interpreter: lines are read and carried out until a command ends the step.
 void CStoryScene::Step() {
     const CScriptCommandInfo* command = nullptr;
     for (int lines = 0; lines < kMaxLinesPerStep; ++lines) {
