@@ -15,11 +15,6 @@ bool HasHighBytes(const std::string& s) {
     return std::any_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
 }
 
-bool IsRegularFile(const std::string& path) {
-    std::error_code ec;
-    return fs::is_regular_file(fs::path(path), ec);
-}
-
 bool Exists(const std::string& path) {
     std::error_code ec;
     return fs::exists(fs::path(path), ec);
@@ -72,6 +67,11 @@ std::optional<std::string> FindNoCase(const std::string& root, const std::string
 }
 
 }  // namespace
+
+bool IsRegularFile(const std::string& path) {
+    std::error_code ec;
+    return fs::is_regular_file(fs::path(path), ec);
+}
 
 std::string JoinPath(const std::string& root, const std::string& relative) {
     if (root.empty()) return relative;

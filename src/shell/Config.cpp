@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "resources/PathLookup.h"
 #include "base/AtomicFile.h"
 #include "base/System.h"
 
@@ -30,7 +31,7 @@ ConfigRecord Config::Defaults() {
 
 void Config::Load() {
     ConfigRecord r = Defaults();
-    long n = ReadFilePrefix(kPath, &r, sizeof r);
+    long n = IsRegularFile(kPath) ? ReadFilePrefix(kPath, &r, sizeof r) : -1;
     // No check of size or values: the bytes read are the settings, the rest stays at the defaults.
     m_Record = n < 0 ? Defaults() : r;
 }
