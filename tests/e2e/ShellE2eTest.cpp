@@ -157,7 +157,9 @@ TEST(ShellE2e, GrayedMenuCommandsDoNothingAndTheMenuStateIsLogged) {
         EXPECT_EQ(state.find_first_not_of("01"), std::string::npos) << line;
         EXPECT_NE(state, last) << line;
         last = state;
-        if (CPlayResult::IntField(line, "t") <= 100) EXPECT_EQ(state[0], '0') << line;
+        if (CPlayResult::IntField(line, "t") <= 100) {
+            EXPECT_EQ(state[0], '0') << line;
+        }
     }
     EXPECT_EQ(last, "0100011");
 }

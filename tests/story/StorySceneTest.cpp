@@ -491,6 +491,9 @@ TEST_F(StorySceneTest, EndlessLoopsEndEachStepAfterBoundedWork) {
     hundred += "#goto a\n";
     std::string behind = "#label a\n#add_var 55 1\n#goto a\n";
     for (int i = 0; i < 300; ++i) behind += "// a line the search passes over\n";
+    std::string sub = "#goto b\n";
+    for (int i = 0; i < 50; ++i) sub += "#add_var 56 1\n";
+    sub += "#label b\n#exec scr/begin.txt\n";
     struct Case {
         const char* name;
         std::string begin;
@@ -499,9 +502,9 @@ TEST_F(StorySceneTest, EndlessLoopsEndEachStepAfterBoundedWork) {
         {"a hundred lines and a jump back", hundred, ""},
         {"a jump back over the rest of the script", behind, ""},
         {"a condition that always holds", "#label a\n#add_var 55 1\n#if_var_cons 55 != 0 x a\n", ""},
-        {"the script executing itself", "#add_var 55 1\n#exec scr/begin\n", ""},
-        {"the script calling itself", "#add_var 55 1\n#call scr/begin\n", ""},
-        {"a call in a loop", "#label a\n#call scr/sub\n#goto a\n", "#add_var 55 1\n#end\n"},
+        {"the script executing itself", "#add_var 55 1\n#exec scr/begin.txt\n", ""},
+        {"the script calling itself", "#add_var 55 1\n#call scr/begin.txt\n", ""},
+        {"two scripts executing each other", "#add_var 55 1\n#exec scr/sub.txt\n", sub},
     };
     // A single command may cost a label search or a script opened on top of the budget.
     constexpr uint64_t kBound = CStoryScene::kWorkPerStep + 4 * CScriptReader::kOpenWork;
@@ -521,6 +524,8 @@ TEST_F(StorySceneTest, EndlessLoopsEndEachStepAfterBoundedWork) {
             const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                 std::chrono::steady_clock::now() - start);
             EXPECT_LT(ms.count(), 2000) << "frame " << i;
+            ASSERT_NE(Story(), nullptr) << "scene " << app->CurrentSceneId() << ", boxes " << Boxes()
+                                        << (Boxes() ? ": " + BoxText(Boxes() - 1) : std::string());
             const uint64_t done = Story()->WorkDone() - work;
             EXPECT_GE(done, CStoryScene::kWorkPerStep) << "frame " << i;
             EXPECT_LE(done, kBound) << "frame " << i;

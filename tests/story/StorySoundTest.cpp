@@ -269,8 +269,11 @@ TEST_F(StorySoundTest, TheVoiceOfTheMessageIsStoppedOnItsOwnChannel) {
         app->messageShowing = false;
         Frames(1);
         EXPECT_EQ(fadeouts(c.channel), 1);
-        for (int other = 21; other <= 30; ++other)
-            if (other != c.channel) EXPECT_EQ(fadeouts(other), 0) << other;
+        for (int other = 21; other <= 30; ++other) {
+            if (other != c.channel) {
+                EXPECT_EQ(fadeouts(other), 0) << other;
+            }
+        }
         RunFor(200);
         EXPECT_FALSE(Playing(c.channel));
     }
