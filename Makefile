@@ -7,7 +7,7 @@ BUILD_FUZZ    := build/fuzz
 BUILD_TSAN    := build/tsan
 FUZZ_SECONDS  ?= 60
 
-.PHONY: all setup build run test bench fuzz tsan format clean demo
+.PHONY: all setup build run test bench fuzz tsan format clean demo install
 
 all: build
 
@@ -21,6 +21,12 @@ build: setup
 demo: build
 	@if cmake --build $(BUILD_RELEASE) --target help | grep -q tovel-demo; then \
 	  cmake --build $(BUILD_RELEASE) -j$(JOBS) --target tovel-demo; fi
+
+# Copies the release program into DIR and records DIR for tovel_update (scripts/install builds it first;
+# BINARY=path installs an already built program instead).
+install:
+	@[ -n "$(DIR)" ] || { echo "usage: make install DIR=/path/to/folder [BINARY=built/tovel]" >&2; exit 2; }
+	@bash scripts/install $(if $(BINARY),--binary "$(BINARY)") "$(DIR)"
 
 run: demo
 	@dir=$(BUILD_RELEASE)/demo; [ -d $$dir ] || { mkdir -p $$dir; }; \

@@ -7,12 +7,12 @@
 #include <memory>
 #include <vector>
 
+#include "base/System.h"
 #include "media/Blit.h"
 #include "media/Display.h"
 #include "media/Effect.h"
 #include "media/Surface.h"
 #include "platform/headless/HeadlessPlatform.h"
-#include "shell/System.h"
 
 namespace {
 

@@ -18,12 +18,12 @@
 #include <vector>
 
 #include "BenchSupport.h"
+#include "base/System.h"
 #include "media/AlphaSurface.h"
 #include "media/Effect.h"
 #include "media/LayerTable.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "shell/Application.h"
-#include "shell/System.h"
 #include "support/TestFonts.h"
 
 namespace {

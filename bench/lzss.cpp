@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "base/Encoding.h"
 #include "resources/LzssEncoder.h"
-#include "shell/Encoding.h"
 
 namespace {
 

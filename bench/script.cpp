@@ -12,10 +12,10 @@
 #include <memory>
 #include <string>
 
+#include "base/System.h"
 #include "platform/fonts/Fonts.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "shell/Application.h"
-#include "shell/System.h"
 #include "story/GameState.h"
 #include "story/ScriptReader.h"
 #include "story/StoryScene.h"

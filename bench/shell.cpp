@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "base/System.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "shell/Application.h"
-#include "shell/System.h"
 #include "support/TestFonts.h"
 
 namespace fs = std::filesystem;

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "base/Encoding.h"
+#include "base/System.h"
 #include "media/Display.h"
 #include "media/Surface.h"
 #include "platform/fonts/Fonts.h"
 #include "platform/headless/HeadlessPlatform.h"
-#include "shell/Encoding.h"
-#include "shell/System.h"
 #include "text/MessageWindow.h"
 #include "text/TextLayout.h"
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <system_error>
 
+#include "base/System.h"
 #include "platform/headless/HeadlessPlatform.h"
-#include "shell/System.h"
 
 struct CFatalStop {
     int exitCode;

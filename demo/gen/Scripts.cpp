@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Output.h"
-#include "shell/Encoding.h"
+#include "base/Encoding.h"
 
 namespace fs = std::filesystem;
 

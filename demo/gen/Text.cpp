@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "base/Encoding.h"
 #include "platform/fonts/Fonts.h"
-#include "shell/Encoding.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // tovel: the game in its installation folder (the current directory), on the SDL backend.
+#include "base/System.h"
 #include "platform/sdl/SdlPlatform.h"
 #include "shell/Entry.h"
-#include "shell/System.h"
 
 int main(int argc, char** argv) {
     CEntryArgs args;

@@ -5,10 +5,10 @@
 #include <new>
 #include <vector>
 
+#include "base/System.h"
 #include "media/Blit.h"
 #include "resources/File.h"
 #include "resources/Image.h"
-#include "shell/System.h"
 
 CAlphaSurface::CAlphaSurface() = default;
 

@@ -2,11 +2,11 @@
 
 #include <memory>
 
+#include "base/System.h"
 #include "media/AlphaSurface.h"
 #include "media/Surface.h"
 #include "platform/Platform.h"
 #include "resources/Image.h"
-#include "shell/System.h"
 
 CDisplay::CDisplay(bool hardware) : m_Device(&CSystem::Platform().Display()) {
     if (!m_Device->CreateDevice(hardware))

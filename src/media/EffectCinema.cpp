@@ -80,6 +80,7 @@ class CCinemaInEffect : public CEffect {
         for (auto& f : m_Frames) f = std::make_unique<CPicture>(display);
     }
     int GetType() const override { return kEffectStaged; }
+    using CEffect::Apply;  // the rule form stays visible
     bool Apply(CSurface& dest, CSurface& src, const CRect& destRect, const CRect& srcRect,
                int progress) override;
 
@@ -179,6 +180,7 @@ class CCinemaOutEffect : public CEffect {
     explicit CCinemaOutEffect(CDisplay* display)
         : m_Bg1(display), m_Bg2(display), m_Fin(display), m_Work1(display), m_Work2(display) {}
     int GetType() const override { return kEffectCompound; }
+    using CEffect::Apply;  // the rule form stays visible
     bool Apply(CSurface& dest, CSurface& src, const CRect& destRect, const CRect& srcRect,
                int progress) override;
 

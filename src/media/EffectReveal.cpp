@@ -6,8 +6,8 @@
 #include <cstring>
 #include <vector>
 
+#include "base/System.h"
 #include "media/EffectSupport.h"
-#include "shell/System.h"
 
 namespace fx {
 namespace {

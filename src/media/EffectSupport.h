@@ -72,6 +72,7 @@ class CPixelEffect : public CEffect {
   public:
     explicit CPixelEffect(int type) : m_Type(type) {}
     int GetType() const override { return m_Type; }
+    using CEffect::Apply;  // the rule form stays visible
     bool Apply(CSurface& dest, CSurface& src, const CRect& destRect, const CRect& srcRect,
                int progress) override;
 

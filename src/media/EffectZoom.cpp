@@ -96,6 +96,7 @@ class CZoomEffect : public CEffect {
   public:
     CZoomEffect(int number, CDisplay* display) : m_Number(number), m_Work(display) {}
     int GetType() const override { return kEffectTimed; }
+    using CEffect::Apply;  // the rule form stays visible
     bool Apply(CSurface& dest, CSurface& src, const CRect& destRect, const CRect& srcRect,
                int progress) override;
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "base/System.h"
 #include "media/Display.h"
-#include "shell/System.h"
 
 namespace {
 

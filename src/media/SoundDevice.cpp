@@ -1,8 +1,8 @@
 #include "media/SoundDevice.h"
 
+#include "base/System.h"
 #include "media/SoundStatic.h"
 #include "media/SoundStream.h"
-#include "shell/System.h"
 
 CSoundDevice::CSoundDevice(bool highQuality) : m_HighQuality(highQuality) {
     m_Audio = CSystem::Platform().Audio();

@@ -2,13 +2,13 @@
 
 #include <cmath>
 
+#include "base/System.h"
 #include "media/SoundDevice.h"
 #include "media/SoundStatic.h"
 #include "media/SoundStream.h"
 #include "platform/audio/Audio.h"
 #include "resources/OggSource.h"
 #include "resources/WaveSource.h"
-#include "shell/System.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "base/System.h"
 #include "resources/WaveSource.h"
-#include "shell/System.h"
 
 CStaticSound::~CStaticSound() {
     Release();

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/System.h"
 #include "resources/OggSource.h"
 #include "resources/WaveSource.h"
-#include "shell/System.h"
 
 CStreamSound::CStreamSound() = default;
 
@@ -33,9 +33,13 @@ bool CStreamSound::Create(CPlatformAudio& device, const std::string& path, int k
 
 void CStreamSound::SetDescription() {
     m_Desc.flags = kAudioCtrlVolume | kAudioSoftware | kAudioCtrlPositionNotify;  // 0x188
-    const uint64_t bytes = 2ull * m_Source->GetFormat().avgBytesPerSec;           // two seconds
-    m_Desc.bytes = bytes > 0x7FFFFFFF ? 0 : static_cast<uint32_t>(bytes);         // 0 is refused
-    m_Desc.format = m_Source->GetFormat();
+    // Two seconds, from the rate and the block size (a file's bytes-per-second field is only their
+    // product, and is not what sizes the buffer), cut to quarters of whole frames so that every quarter
+    // the thread fills ends on a frame and the four cover the buffer.
+    const CAudioFormat& format = m_Source->GetFormat();
+    const uint64_t bytes = 4ull * format.blockAlign * (format.samplesPerSec / 2);
+    m_Desc.bytes = bytes > 0x7FFFFFFF ? 0 : static_cast<uint32_t>(bytes);  // 0 is refused
+    m_Desc.format = format;
     m_DurationMs = m_Source->GetDurationMs();
 }
 
@@ -124,6 +128,7 @@ void CStreamSound::SetVolume(int32_t volume) {
 }
 
 void CStreamSound::WriteRestoring(uint32_t offset, const uint8_t* data, uint32_t bytes) {
+    if (bytes == 0) return;
     if (m_Buffer->Write(offset, data, bytes) == EAudioWrite::Lost && m_Buffer->Restore()) {
         m_Buffer->Write(offset, data, bytes);
     }

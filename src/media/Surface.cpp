@@ -4,17 +4,18 @@
 #include <cstring>
 #include <new>
 
+#include "base/System.h"
 #include "media/AlphaSurface.h"
 #include "media/Blit.h"
 #include "platform/Platform.h"
 #include "resources/BitmapImage.h"
 #include "resources/Image.h"
-#include "shell/System.h"
 
 namespace {
 
-// Larger surfaces than this are refused like a creation the display cannot satisfy.
-constexpr int kMaxSide = 16384;
+// Larger surfaces than this are refused like a creation the display cannot satisfy (the picture readers
+// refuse larger pictures by the same bound).
+constexpr int kMaxSide = kMaxPictureSide;
 
 bool ProbeMmx() {
 #if defined(__x86_64__) || defined(__i386__)

@@ -12,19 +12,10 @@
 #include <memory>
 #include <string>
 
+#include "base/Geometry.h"
+
 class CImage;
 class CPlatformDisplay;
-
-// A rectangle, right and bottom exclusive.
-struct CRect {
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
-    int Width() const { return right - left; }
-    int Height() const { return bottom - top; }
-    bool operator==(const CRect&) const = default;
-};
 
 // Cuts `cut` to the area (0, 0)-(width, height), moving each edge of `along` by as much as the same
 // edge of `cut` moved: the clipping of every copy between two rectangles of equal size.

@@ -58,12 +58,28 @@ enum class EMsgBoxIcon { None, Information, Warning, Error, Question };
 enum class EMsgBoxResult { Ok, Cancel, Yes, No };
 enum class ECursor { Arrow, Hand };
 
+// A local date and time of day, as the save slots record it.
+struct CLocalTime {
+    int year = 0;
+    int month = 0;  // 1-12
+    int day = 0;    // 1-31
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+    bool operator==(const CLocalTime&) const = default;
+};
+
 // The millisecond counter and the timer resolution requests (the multimedia timer's stand-in).
 class CPlatformClock {
   public:
     virtual ~CPlatformClock() = default;
     // Milliseconds since an arbitrary origin; wraps at 2^32.
     virtual uint32_t Milliseconds() = 0;
+    // The local date and time; false when it is not available.
+    virtual bool LocalTime(CLocalTime& out) {
+        (void)out;
+        return false;
+    }
     // A short busy pause of the game (the white flash, the pause after a mode switch).
     virtual void Wait(uint32_t ms) = 0;
     // Finest and coarsest period the timer device offers.

@@ -1,10 +1,11 @@
 #include "resources/BitmapImage.h"
 
+#include <algorithm>
 #include <cstring>
 
+#include "base/Encoding.h"
+#include "base/System.h"
 #include "resources/File.h"
-#include "shell/Encoding.h"
-#include "shell/System.h"
 
 namespace {
 
@@ -16,6 +17,7 @@ uint32_t Le32(const uint8_t* p) {
            static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
 }
 
+// The file header and the first 40 bytes of the information header.
 EPictureError DecodeHeaders(const uint8_t* data, size_t size, CDecodedPicture& picture) {
     picture = CDecodedPicture();
     if (size < kBitmapHeadersSize) return EPictureError::ShortHeader;
@@ -47,48 +49,96 @@ uint64_t RowSize24(int32_t width) {
     return (static_cast<uint64_t>(width) * 3 + 3) & ~uint64_t{3};
 }
 
+// Whether `rows` rows of `rowBytes` fit in the `available` bytes (no product that could overflow).
+bool RowsFit(uint64_t rowBytes, int32_t rows, uint64_t available) {
+    return rowBytes <= available && static_cast<uint64_t>(rows) <= available / rowBytes;
+}
+
+// Checked after the rows are known to be in the file, so that a file too short for its header is still
+// reported as cut short.
+bool TooLarge(const CBitmapInfoHeader& h) {
+    return h.width > kMaxPictureSide || h.height > kMaxPictureSide;
+}
+
+void SetSize(CDecodedPicture& picture) {
+    picture.width = picture.infoHeader.width;
+    picture.height = picture.infoHeader.height;
+    picture.rowSize = static_cast<size_t>(RowSize24(picture.infoHeader.width));
+}
+
 }  // namespace
 
-EPictureError DecodeBmp(const uint8_t* data, size_t size, CDecodedPicture& picture) {
-    EPictureError error = DecodeHeaders(data, size, picture);
+EPictureError ReadBmpLayout(const uint8_t* head, size_t headSize, uint64_t fileSize, CDecodedPicture& picture,
+                            CPixelSpan& rows) {
+    rows = CPixelSpan();
+    EPictureError error = DecodeHeaders(head, std::min<uint64_t>(headSize, fileSize), picture);
+    if (error == EPictureError::ShortHeader) return error;
+    const uint64_t infoSize = picture.infoHeader.size;
+    if (infoSize < kBitmapMinInfoSize || infoSize > kBitmapMaxInfoSize) return EPictureError::UnknownHeader;
+    const uint64_t headersEnd = 14 + infoSize;
+    if (fileSize < headersEnd) return EPictureError::ShortHeader;
     if (error != EPictureError::None) return error;
     const CBitmapInfoHeader& h = picture.infoHeader;
     if (h.bitCount != 24 || h.compression != 0) return EPictureError::NotTrueColour;
     const uint64_t rowSize = RowSize24(h.width);
-    const uint64_t available = size - kBitmapHeadersSize;
-    if (rowSize > available || rowSize * static_cast<uint64_t>(h.height) > available) {
-        return EPictureError::Truncated;
+    const uint64_t offset = picture.fileHeader.offBits;
+    if (offset >= headersEnd && offset <= fileSize && RowsFit(rowSize, h.height, fileSize - offset)) {
+        rows.offset = offset;
+    } else if (infoSize == kBitmapMinInfoSize) {
+        if (!RowsFit(rowSize, h.height, fileSize - headersEnd)) return EPictureError::Truncated;
+        rows.offset = headersEnd;
+    } else {
+        return offset < headersEnd || offset > fileSize ? EPictureError::BadOffset : EPictureError::Truncated;
     }
-    picture.width = h.width;
-    picture.height = h.height;
-    picture.rowSize = static_cast<size_t>(rowSize);
-    picture.pixels.assign(data + kBitmapHeadersSize, data + kBitmapHeadersSize + rowSize * h.height);
+    if (TooLarge(h)) return EPictureError::TooLarge;
+    rows.bytes = rowSize * static_cast<uint64_t>(h.height);
+    SetSize(picture);
+    return EPictureError::None;
+}
+
+EPictureError ReadBfhLayout(const uint8_t* head, size_t headSize, uint64_t fileSize, CDecodedPicture& picture,
+                            CPixelSpan& words) {
+    words = CPixelSpan();
+    EPictureError error = DecodeHeaders(head, std::min<uint64_t>(headSize, fileSize), picture);
+    if (error != EPictureError::None) return error;
+    // The header is kept as it is; the rows are 24-bit whatever its bit count says.
+    const CBitmapInfoHeader& h = picture.infoHeader;
+    const uint64_t inRow = static_cast<uint64_t>(h.width) * 2;
+    if (!RowsFit(inRow, h.height, fileSize - kBitmapHeadersSize)) return EPictureError::Truncated;
+    if (TooLarge(h)) return EPictureError::TooLarge;
+    words.offset = kBitmapHeadersSize;
+    words.bytes = inRow * static_cast<uint64_t>(h.height);
+    SetSize(picture);
+    return EPictureError::None;
+}
+
+void ExpandBfhRow(const uint8_t* words, int width, uint8_t* out) {
+    for (int x = 0; x < width; ++x, words += 2, out += 3) {
+        const unsigned v = Le16(words);
+        out[0] = static_cast<uint8_t>((v >> 10 & 0x1F) << 3);
+        out[1] = static_cast<uint8_t>((v >> 5 & 0x1F) << 3);
+        out[2] = static_cast<uint8_t>((v & 0x1F) << 3);
+    }
+}
+
+EPictureError DecodeBmp(const uint8_t* data, size_t size, CDecodedPicture& picture) {
+    CPixelSpan rows;
+    const EPictureError error = ReadBmpLayout(data, std::min(size, kBitmapMaxHeadSize), size, picture, rows);
+    if (error != EPictureError::None) return error;
+    const uint8_t* first = data + rows.offset;
+    picture.pixels.assign(first, first + rows.bytes);
     return EPictureError::None;
 }
 
 EPictureError DecodeBfh(const uint8_t* data, size_t size, CDecodedPicture& picture) {
-    EPictureError error = DecodeHeaders(data, size, picture);
+    CPixelSpan words;
+    const EPictureError error = ReadBfhLayout(data, std::min(size, kBitmapMaxHeadSize), size, picture, words);
     if (error != EPictureError::None) return error;
-    const CBitmapInfoHeader& h = picture.infoHeader;
-    // The header is kept as it is; the rows are 24-bit whatever its bit count says.
-    const uint64_t inRow = static_cast<uint64_t>(h.width) * 2;
-    const uint64_t available = size - kBitmapHeadersSize;
-    if (inRow > available || inRow * static_cast<uint64_t>(h.height) > available)
-        return EPictureError::Truncated;
-    const uint64_t rowSize = RowSize24(h.width);
-    picture.width = h.width;
-    picture.height = h.height;
-    picture.rowSize = static_cast<size_t>(rowSize);
-    picture.pixels.assign(static_cast<size_t>(rowSize * h.height), 0);
-    const uint8_t* src = data + kBitmapHeadersSize;
-    for (int32_t y = 0; y < h.height; ++y) {
-        uint8_t* dst = picture.pixels.data() + static_cast<size_t>(rowSize) * y;
-        for (int32_t x = 0; x < h.width; ++x, src += 2, dst += 3) {
-            const unsigned v = Le16(src);
-            dst[0] = static_cast<uint8_t>((v >> 10 & 0x1F) << 3);
-            dst[1] = static_cast<uint8_t>((v >> 5 & 0x1F) << 3);
-            dst[2] = static_cast<uint8_t>((v & 0x1F) << 3);
-        }
+    picture.pixels.assign(picture.rowSize * static_cast<size_t>(picture.height), 0);
+    const size_t inRow = static_cast<size_t>(picture.width) * 2;
+    for (int y = 0; y < picture.height; ++y) {
+        ExpandBfhRow(data + words.offset + inRow * static_cast<size_t>(y), picture.width,
+                     picture.pixels.data() + picture.rowSize * static_cast<size_t>(y));
     }
     return EPictureError::None;
 }
@@ -101,8 +151,8 @@ void CBitmapImage::FreePixels() {
 }
 
 const uint8_t* CBitmapImage::Row24(int y) const {
-    if (m_Pixels.empty() || y < 0 || y >= m_Rect.height) return nullptr;
-    return m_Pixels.data() + m_RowSize * static_cast<size_t>(m_Rect.height - 1 - y);
+    if (m_Pixels.empty() || y < 0 || y >= m_Rect.Height()) return nullptr;
+    return m_Pixels.data() + m_RowSize * static_cast<size_t>(m_Rect.Height() - 1 - y);
 }
 
 void CBitmapImage::Adopt(CDecodedPicture&& picture) {
@@ -136,6 +186,15 @@ void CBitmapImage::ReportRefused(EPictureError error) const {
         case EPictureError::Truncated:
             reason = "画素データが途中で切れています。";
             break;
+        case EPictureError::UnknownHeader:
+            reason = "情報ヘッダーの形式に対応していません。";
+            break;
+        case EPictureError::BadOffset:
+            reason = "画素データの位置が正しくありません。";
+            break;
+        case EPictureError::TooLarge:
+            reason = "画像が大きすぎます。";
+            break;
         case EPictureError::None:
             break;
     }
@@ -146,13 +205,19 @@ void CBitmapImage::ReportRefused(EPictureError error) const {
 
 namespace {
 
-bool ReadWhole(CFile& file, std::vector<uint8_t>& bytes) {
+// Reads the file's first bytes (up to the largest headers) and finds the pixel data with `layout`.
+using LayoutReader = EPictureError (*)(const uint8_t*, size_t, uint64_t, CDecodedPicture&, CPixelSpan&);
+
+EPictureError ReadLayout(CFile& file, LayoutReader layout, CDecodedPicture& picture, CPixelSpan& span) {
     const int64_t size = file.GetSize();
-    if (size < 0) return false;
-    bytes.resize(static_cast<size_t>(size));
-    const bool ok = file.ReadExact(bytes.data(), bytes.size());
-    file.Close();
-    return ok;
+    if (size < 0) return EPictureError::ShortHeader;
+    uint8_t head[kBitmapMaxHeadSize];
+    const size_t headSize = static_cast<size_t>(std::min<int64_t>(size, sizeof head));
+    if (!file.ReadExact(head, headSize)) return EPictureError::Truncated;
+    const EPictureError error = layout(head, headSize, static_cast<uint64_t>(size), picture, span);
+    if (error != EPictureError::None) return error;
+    if (file.Seek(static_cast<int64_t>(span.offset), 0) != 0) return EPictureError::Truncated;
+    return EPictureError::None;
 }
 
 }  // namespace
@@ -165,10 +230,15 @@ bool CBmpImage::Load(const std::string& path) {
         MessageBoxSjis(path, Utf8ToSjis("下記のファイルが存在しません"));
         return false;
     }
-    std::vector<uint8_t> bytes;
     CDecodedPicture picture;
-    EPictureError error =
-        ReadWhole(file, bytes) ? DecodeBmp(bytes.data(), bytes.size(), picture) : EPictureError::Truncated;
+    CPixelSpan rows;
+    EPictureError error = ReadLayout(file, ReadBmpLayout, picture, rows);
+    if (error == EPictureError::None) {
+        // The layout keeps the rows inside the file and the picture within a surface's size.
+        picture.pixels.resize(static_cast<size_t>(rows.bytes));
+        if (!file.ReadExact(picture.pixels.data(), picture.pixels.size())) error = EPictureError::Truncated;
+    }
+    file.Close();
     if (error != EPictureError::None) {
         ReportRefused(error);
         return false;
@@ -182,10 +252,22 @@ bool CBfhImage::Load(const std::string& path) {
     m_Path = path;
     CFile file;
     if (!file.Open(path)) FatalErrorSjis(path, Utf8ToSjis("下記のファイルが存在しません"));
-    std::vector<uint8_t> bytes;
     CDecodedPicture picture;
-    EPictureError error =
-        ReadWhole(file, bytes) ? DecodeBfh(bytes.data(), bytes.size(), picture) : EPictureError::Truncated;
+    CPixelSpan words;
+    EPictureError error = ReadLayout(file, ReadBfhLayout, picture, words);
+    if (error == EPictureError::None) {
+        picture.pixels.assign(picture.rowSize * static_cast<size_t>(picture.height), 0);
+        std::vector<uint8_t> row(static_cast<size_t>(picture.width) * 2);
+        for (int y = 0; y < picture.height; ++y) {
+            if (!file.ReadExact(row.data(), row.size())) {
+                error = EPictureError::Truncated;
+                break;
+            }
+            ExpandBfhRow(row.data(), picture.width,
+                         picture.pixels.data() + picture.rowSize * static_cast<size_t>(y));
+        }
+    }
+    file.Close();
     if (error != EPictureError::None) {
         ReportRefused(error);
         return false;

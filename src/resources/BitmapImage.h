@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Geometry.h"
 #include "resources/Image.h"
 
 // BITMAPFILEHEADER and BITMAPINFOHEADER, as read (little-endian in the file).
@@ -37,13 +38,21 @@ struct CBitmapInfoHeader {
 };
 
 constexpr size_t kBitmapHeadersSize = 14 + 40;
+// Information headers from BITMAPINFOHEADER (40 bytes) to BITMAPV5HEADER (124 bytes) begin alike;
+// the readers take those first 40 bytes and skip the rest.
+constexpr size_t kBitmapMinInfoSize = 40;
+constexpr size_t kBitmapMaxInfoSize = 124;
+constexpr size_t kBitmapMaxHeadSize = 14 + kBitmapMaxInfoSize;
 
 enum class EPictureError {
     None,
-    ShortHeader,    // fewer than 54 bytes
+    ShortHeader,    // fewer than 54 bytes, or fewer than the information header says
     BadSize,        // width or height zero or negative
     NotTrueColour,  // a bmp that is not 24 bits per pixel without compression
     Truncated,      // the pixel rows that the header announces are not all in the file
+    UnknownHeader,  // a bmp information header of fewer than 40 or more than 124 bytes
+    BadOffset,      // a bmp whose pixel offset lies inside its headers or past its end
+    TooLarge,       // wider or higher than kMaxPictureSide
 };
 
 struct CDecodedPicture {
@@ -55,19 +64,36 @@ struct CDecodedPicture {
     std::vector<uint8_t> pixels;  // rowSize x height bytes, bottom row first
 };
 
-// A bmp: the headers, then the rows straight after them (the header's pixel offset is not used).
+// Where a picture's pixel data lies in its file.
+struct CPixelSpan {
+    uint64_t offset = 0;
+    uint64_t bytes = 0;
+};
+
+// The headers of a bmp read from the file's first bytes (`head`: kBitmapMaxHeadSize of them, or the
+// whole file when it is shorter) and the file's size: fills the picture's headers, size and row size
+// (not its pixels) and the span of its rows, without reading them.
+// The rows start at the file header's pixel offset when it lies after the headers and the rows fit
+// between it and the end of the file. Otherwise a file with a 40-byte information header has its rows
+// right after the headers, as the game's own files do (the game's reader never looked at the offset);
+// a larger header with an offset that cannot be is refused.
+EPictureError ReadBmpLayout(const uint8_t* head, size_t headSize, uint64_t fileSize, CDecodedPicture& picture,
+                            CPixelSpan& rows);
+// The same for a bfh: height rows of width 16-bit words, without padding, right after the headers.
+EPictureError ReadBfhLayout(const uint8_t* head, size_t headSize, uint64_t fileSize, CDecodedPicture& picture,
+                            CPixelSpan& words);
+// Expands one bfh row of `width` words into 24-bit bytes: each word's bits 10-14, 5-9 and 0-4 become the
+// three bytes in that order, each times 8 (bit 15 is not used).
+void ExpandBfhRow(const uint8_t* words, int width, uint8_t* out);
+
+// A whole bmp file's bytes: the layout above, then the rows copied.
 EPictureError DecodeBmp(const uint8_t* data, size_t size, CDecodedPicture& picture);
-// A bfh: the headers, then height rows of width 16-bit words without padding; each word's bits 10-14,
-// 5-9 and 0-4 become the three bytes in that order, each times 8 (bit 15 is not used).
+// A whole bfh file's bytes: the layout above, then the rows expanded.
 EPictureError DecodeBfh(const uint8_t* data, size_t size, CDecodedPicture& picture);
 
 // An image read from a picture file.
 class CBitmapImage : public CImage {
   public:
-    struct CRect {
-        int x = 0, y = 0, width = 0, height = 0;
-    };
-
     // The pixel buffer (rows bottom first), nullptr when there is none.
     virtual const uint8_t* GetPixels() const { return m_Pixels.empty() ? nullptr : m_Pixels.data(); }
     ~CBitmapImage() override = default;
@@ -77,8 +103,8 @@ class CBitmapImage : public CImage {
     virtual CRect GetRect() const { return m_Rect; }
     virtual const std::string& GetPath() const { return m_Path; }
 
-    int Width() const override { return m_Rect.width; }
-    int Height() const override { return m_Rect.height; }
+    int Width() const override { return m_Rect.Width(); }
+    int Height() const override { return m_Rect.Height(); }
     const std::string& Path() const override { return m_Path; }
     // nullptr after FreePixels or a failed Load, and for rows outside the picture.
     const uint8_t* Row24(int y) const override;
@@ -103,14 +129,15 @@ class CBitmapImage : public CImage {
 
 // A 24-bit Windows bitmap, found in the installation folder and archives, then under the second data root.
 // A file found in neither shows its path with the caption "下記のファイルが存在しません" and the image
-// stays empty; the game goes on.
+// stays empty; the game goes on. Only the headers and the rows are read, whatever the file's size.
 class CBmpImage : public CBitmapImage {
   public:
     bool Load(const std::string& path) override;
 };
 
 // The 16-bit picture file, found in the installation folder and archives only. A missing file is fatal:
-// its path with the caption "下記のファイルが存在しません", then the process ends.
+// its path with the caption "下記のファイルが存在しません", then the process ends. Only the headers and
+// the rows are read, one row at a time.
 class CBfhImage : public CBitmapImage {
   public:
     bool Load(const std::string& path) override;

@@ -6,10 +6,10 @@
 #include <optional>
 #include <system_error>
 
+#include "base/System.h"
 #include "resources/Archive.h"
 #include "resources/Lzss.h"
 #include "resources/PathLookup.h"
-#include "shell/System.h"
 
 // ---- CFileSource: a file that is not there ----
 

@@ -6,8 +6,12 @@
 #include <cstdint>
 #include <string>
 
+// The largest width and height of a picture: the surfaces refuse anything larger, so the readers refuse
+// such a picture as unreadable rather than let the game end on a surface it cannot make.
+constexpr int kMaxPictureSide = 16384;
+
 class CImage {
-public:
+  public:
     virtual ~CImage() = default;
     virtual int Width() const = 0;
     virtual int Height() const = 0;

@@ -46,7 +46,8 @@ size_t LzssDecode(const uint8_t* in, size_t inSize, uint8_t* out, size_t outCapa
                     uint8_t* dst = out + op;
                     const uint8_t* src = dst - dist;
                     if (dist >= kLzssMaxMatch) {
-                        // Bytes past the match are overwritten by the items that follow.
+                        // Bytes past the match are overwritten by the items that follow, or, when the
+                        // stream ends here, by the zeros at the end.
                         std::memcpy(dst, src, kLzssMaxMatch);
                     } else {
                         for (size_t k = 0; k < length; ++k) dst[k] = src[k];
@@ -67,12 +68,12 @@ size_t LzssDecode(const uint8_t* in, size_t inSize, uint8_t* out, size_t outCapa
             ip += 2;
             const size_t dist = Distance(op, c, d);
             const size_t length = (d & 0x0F) + 3;
-            for (size_t k = 0; k < length; ++k) {
-                if (op >= outCapacity) return op;
+            for (size_t k = 0; k < length && op < outCapacity; ++k, ++op)
                 out[op] = op >= dist ? out[op - dist] : 0;
-                ++op;
-            }
+            if (op >= outCapacity) break;
         }
     }
+    // The fast path's last copy may have run up to 15 bytes past the output.
+    if (op < outCapacity) std::memset(out + op, 0, outCapacity - op);
     return op;
 }

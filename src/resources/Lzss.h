@@ -13,8 +13,9 @@ constexpr size_t kLzssThreshold = 2;
 constexpr size_t kLzssStart = kLzssRingSize - kLzssMaxMatch;  // 4078
 
 // Unpacks `inSize` packed bytes into `out`, writing at most `outCapacity` bytes; answers the bytes
-// written. Decoding ends when the input is used up (an item whose bytes are not all there is dropped,
-// as is the rest of a flag byte), or when the output is full (a match is then cut short).
+// unpacked. Decoding ends when the input is used up (an item whose bytes are not all there is dropped,
+// as is the rest of a flag byte), or when the output is full (a match is then cut short). The bytes from
+// the answer up to `outCapacity` are set to zero: a stream that ends early is followed by zeros.
 size_t LzssDecode(const uint8_t* in, size_t inSize, uint8_t* out, size_t outCapacity);
 
 // The most bytes that `packedSize` packed bytes can unpack to (eight 18-byte matches per 17 bytes).

@@ -4,7 +4,7 @@
 #include <climits>
 #include <cstring>
 
-#include "shell/System.h"
+#include "base/System.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ long TellCallback(void* source) {
 
 }  // namespace
 
-bool COggSource::Open(const std::string& path, bool whole) {
+bool COggSource::Open(const std::string& path) {
     Close();
     if (!OpenDataFile(m_File, path)) return false;
     const ov_callbacks callbacks{ReadCallback, SeekCallback, CloseCallback, TellCallback};
@@ -55,22 +55,45 @@ bool COggSource::Open(const std::string& path, bool whole) {
     // The play time is the frame count over the rate, so its product with the byte rate is exactly the
     // frame count times the block size; computed so, no rounding of the time can lose the last frame.
     const uint64_t bytes = static_cast<uint64_t>(frames) * m_Format.blockAlign;
-    if (whole && bytes > kMaxWholeBytes) FatalError("Ogg形式読み取り失敗", "エラー");
     m_DataSize = static_cast<uint32_t>(std::min<uint64_t>(bytes, UINT32_MAX - 16));
     m_DurationMs = static_cast<uint32_t>(std::min(ov_time_total(&m_Vorbis, -1) * 1000.0, 4294967295.0));
     return true;
 }
 
 bool COggSource::Load(const std::string& path) {
-    if (!Open(path, true)) return false;
-    m_Data.assign(static_cast<size_t>(m_DataSize) + 10, 0);
-    const uint32_t whole = m_DataSize - m_DataSize % m_Format.blockAlign;
-    Decode(m_Data.data(), whole, false);
+    if (!Open(path)) return false;
+    const uint32_t block = m_Format.blockAlign;
+    const uint32_t claimed = m_DataSize;
+    const uint32_t limit = std::min(claimed, kMaxWholeBytes) / block * block;
+    // The claim is where decoding stops, not what is allocated. Vorbis packs 16-bit PCM some 5 to 20
+    // times, so a claim within 32 times the file's size is taken as the buffer's size at once; beyond
+    // that the buffer grows with what the decoder delivers.
+    const uint64_t plausible = 32 * static_cast<uint64_t>(std::max<int64_t>(m_File.GetSize(), 0)) + 65536;
+    std::vector<uint8_t> pcm;
+    pcm.reserve(static_cast<size_t>(std::min<uint64_t>(limit, plausible)) + 10);
+    uint32_t decoded = 0;
+    while (decoded < limit) {
+        const size_t used = static_cast<size_t>(decoded) + 10;
+        const uint32_t room = static_cast<uint32_t>(pcm.capacity() > used ? pcm.capacity() - used : 0);
+        const uint32_t piece = std::min(limit - decoded, std::max(room, uint32_t{65536}) / block * block);
+        pcm.resize(decoded + piece);
+        const uint32_t got = Decode(pcm.data() + decoded, piece, false);
+        decoded += got;
+        if (got < piece) break;
+    }
+    pcm.resize(static_cast<size_t>(decoded) + 10, 0);
+    if (pcm.capacity() > pcm.size() + pcm.size() / 4) pcm.shrink_to_fit();
+    m_Data = std::move(pcm);
+    m_DataSize = decoded;
+    if (decoded < claimed) {
+        m_DurationMs =
+            static_cast<uint32_t>(static_cast<uint64_t>(decoded) / block * 1000 / m_Format.samplesPerSec);
+    }
     return true;
 }
 
 bool COggSource::OpenStream(const std::string& path) {
-    return Open(path, false);
+    return Open(path);
 }
 
 uint32_t COggSource::Decode(uint8_t* buffer, uint32_t length, bool loop) {

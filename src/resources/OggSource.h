@@ -20,7 +20,9 @@ class COggSource : public CSoundSource {
     int GetKind() const override { return 2; }
     // Opens the path with OpenDataFile and decodes all of it. False when the file is in neither data
     // root. A file the decoder cannot open ends the process with "Ogg形式読み取り失敗", one it cannot
-    // seek in with "Ogg形式シークできません".
+    // seek in with "Ogg形式シークできません". Decoding stops at the length the last page claims, at
+    // kMaxWholeBytes, or where the pages end; the data (its size and the play time with it) is what was
+    // decoded, so that a claim of hours costs nothing when the file holds seconds.
     bool Load(const std::string& path) override;
     // The same without decoding.
     bool OpenStream(const std::string& path) override;
@@ -29,11 +31,8 @@ class COggSource : public CSoundSource {
     void Close() override;
     uint32_t GetDurationMs() const override { return m_DurationMs; }
 
-    // The largest sound decoded whole (bytes of PCM); longer files are refused as unreadable.
-    static constexpr uint64_t kMaxWholeBytes = 256ull << 20;
-
   private:
-    bool Open(const std::string& path, bool whole);
+    bool Open(const std::string& path);
     // Decodes whole frames into `buffer`; `length` is a multiple of the block alignment.
     uint32_t Decode(uint8_t* buffer, uint32_t length, bool loop);
 

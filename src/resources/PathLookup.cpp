@@ -5,7 +5,7 @@
 #include <system_error>
 #include <vector>
 
-#include "shell/Encoding.h"
+#include "base/Encoding.h"
 
 namespace fs = std::filesystem;
 
@@ -13,11 +13,6 @@ namespace {
 
 bool HasHighBytes(const std::string& s) {
     return std::any_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
-}
-
-bool IsRegularFile(const std::string& path) {
-    std::error_code ec;
-    return fs::is_regular_file(fs::path(path), ec);
 }
 
 bool Exists(const std::string& path) {
@@ -72,6 +67,11 @@ std::optional<std::string> FindNoCase(const std::string& root, const std::string
 }
 
 }  // namespace
+
+bool IsRegularFile(const std::string& path) {
+    std::error_code ec;
+    return fs::is_regular_file(fs::path(path), ec);
+}
 
 std::string JoinPath(const std::string& root, const std::string& relative) {
     if (root.empty()) return relative;

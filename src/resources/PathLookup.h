@@ -15,3 +15,8 @@ std::string JoinPath(const std::string& root, const std::string& relative);
 // holds several names equal but for case, the one that matches exactly wins, else the first in byte
 // order.
 std::optional<std::string> FindPlainFile(const std::string& root, const std::string& relative);
+
+// Whether `path` names a regular file, or a link to one. Files are opened for reading only after this
+// check: opening a FIFO in a file's place would wait for a writer for ever, and a device or a folder
+// holds no data of the game.
+bool IsRegularFile(const std::string& path);

@@ -1,8 +1,8 @@
 #include <cstring>
 
+#include "base/Encoding.h"
+#include "base/System.h"
 #include "resources/File.h"
-#include "shell/Encoding.h"
-#include "shell/System.h"
 
 std::string ScrambledScriptName(const std::string& path) {
     const size_t cut = path.find_first_of(".\n");

@@ -41,6 +41,12 @@ class CSoundSource {
     // Play time in milliseconds, truncated.
     virtual uint32_t GetDurationMs() const { return 0; }
 
+    // The most bytes of PCM a sound held whole in memory may have (an effect, a voice, a wave file played
+    // as music): 64 MiB, six minutes of 44.1 kHz 16-bit stereo. The game's effects and voices last
+    // seconds; a longer sound is cut here. A file's header never sizes a buffer beyond what the file
+    // holds: a wave's data is bounded by the file, an Ogg file's by what its pages decode to.
+    static constexpr uint32_t kMaxWholeBytes = 64u << 20;
+
   protected:
     CFile m_File;
     std::vector<uint8_t> m_Data;  // data size + 10 spare bytes
@@ -49,19 +55,31 @@ class CSoundSource {
 };
 
 // A RIFF wave file: the format fields at their fixed offsets (20-35) and the sample bytes of the first
-// "data" tag found on a four-byte boundary.
+// "data" tag found on a four-byte boundary within the file's first kWaveTagSearchBytes.
 class CWaveSource : public CSoundSource {
   public:
     ~CWaveSource() override { Close(); }
     int GetKind() const override { return 1; }
     // The path is opened with CFile::Open only (no second data root). A file shorter than its format
-    // fields or without a data tag gives false; a data size beyond the end of the file is cut to what
-    // the file holds.
+    // fields, with a format that WaveFormatPlayable refuses, or without a data tag gives false; a data
+    // size beyond the end of the file is cut to what the file holds (and to kMaxWholeBytes). Only the
+    // bytes up to the tag and the data are read.
     bool Load(const std::string& path) override;
     bool OpenStream(const std::string&) override { return false; }
 };
 
+// Where the data tag is sought: the game's wave files have it within their first few dozen bytes.
+constexpr size_t kWaveTagSearchBytes = 1u << 20;
+// The format fields end here.
+constexpr size_t kWaveFormatEnd = 36;
+
+// Whether the format is PCM the sound channels play (one or two channels of 8 or 16 bits at 100 to
+// 200000 Hz) and its derived fields agree with it: block alignment = channels x bytes per sample, bytes
+// per second = rate x block alignment. The sizes of the buffers follow from these fields.
+bool WaveFormatPlayable(const CAudioFormat& format);
+
 // Reads the format fields and the data chunk out of a whole wave file's bytes; false when the bytes
-// hold none. `dataOffset` and `dataSize` then delimit the sample bytes inside `bytes`.
+// hold none or the format is not playable. `dataOffset` and `dataSize` then delimit the sample bytes
+// inside `bytes` (at most kMaxWholeBytes).
 bool ParseWaveFile(const uint8_t* bytes, size_t size, CAudioFormat& format, size_t& dataOffset,
                    uint32_t& dataSize);

@@ -2,8 +2,9 @@
 
 #include <cstring>
 
-#include "shell/AtomicFile.h"
-#include "shell/System.h"
+#include "resources/PathLookup.h"
+#include "base/AtomicFile.h"
+#include "base/System.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ void GlobalData::ResetGlobalData() {
 void GlobalData::LoadGlobalData() {
     ResetGlobalData();
     uint8_t buffer[kSize];
-    long n = ReadFilePrefix(kPath, buffer, sizeof buffer);
+    long n = IsRegularFile(kPath) ? ReadFilePrefix(kPath, buffer, sizeof buffer) : -1;
     if (n > 0) std::memcpy(m_Bytes, buffer, static_cast<size_t>(n));
 }
 

@@ -1,9 +1,9 @@
+#include "base/System.h"
 #include "media/AlphaSurface.h"
 #include "media/Display.h"
 #include "media/SoundManager.h"
 #include "media/Surface.h"
 #include "shell/Application.h"
-#include "shell/System.h"
 #include "text/MessageBack.h"
 #include "text/MessageWindow.h"
 

@@ -2,8 +2,9 @@
 
 #include <cstring>
 
-#include "shell/AtomicFile.h"
-#include "shell/System.h"
+#include "base/AtomicFile.h"
+#include "base/System.h"
+#include "resources/PathLookup.h"
 
 namespace {
 const char* const kFolder = "sav";
@@ -64,7 +65,7 @@ ConfigRecord Config::Normalise(const ConfigRecord& in) {
 
 void Config::Load() {
     ConfigRecord r = Defaults();
-    long n = ReadFilePrefix(kPath, &r, sizeof r);
+    long n = IsRegularFile(kPath) ? ReadFilePrefix(kPath, &r, sizeof r) : -1;
     // The bytes read are the settings, the rest stays at the defaults; then every field is brought into
     // range, and the record written back at the end holds what was used.
     m_Record = n < 0 ? Defaults() : Normalise(r);

@@ -1,7 +1,7 @@
 #include "shell/Entry.h"
 
+#include "base/System.h"
 #include "shell/Application.h"
-#include "shell/System.h"
 
 int GameMain(const CEntryArgs& args) {
     CPlatform& platform = CSystem::Platform();

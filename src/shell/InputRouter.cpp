@@ -1,8 +1,8 @@
 #include "shell/InputRouter.h"
 
+#include "base/System.h"
 #include "platform/Platform.h"
 #include "shell/Application.h"
-#include "shell/System.h"
 
 bool CInputRouter::Busy() const {
     return m_App->AnyOverlayOpen();

@@ -1,9 +1,9 @@
 #include "shell/MainWindow.h"
 
+#include "base/Encoding.h"
+#include "base/System.h"
 #include "media/Display.h"
 #include "media/Surface.h"
-#include "shell/Encoding.h"
-#include "shell/System.h"
 
 const char* const kProductTitle = "Tovel";
 

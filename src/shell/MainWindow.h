@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
+#include "base/Timer.h"
 #include "platform/Platform.h"
 #include "shell/MessageHandler.h"
-#include "shell/Timer.h"
 
 class CDisplay;
 class CSurface;

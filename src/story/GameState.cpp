@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "shell/Encoding.h"
+#include "base/Encoding.h"
 
 void GameState::Reset() {
     // The record is cleared whole, so that a slot written from it never carries bytes of an old game.

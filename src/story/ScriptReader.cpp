@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "shell/Encoding.h"
+#include "base/Encoding.h"
 #include "story/GameState.h"
 
 CScriptReader::CScriptReader(uint64_t* workMeter) : m_WorkMeter(workMeter) {

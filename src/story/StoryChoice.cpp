@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "base/System.h"
 #include "media/Display.h"
 #include "media/LayerTable.h"
 #include "shell/Application.h"
-#include "shell/System.h"
 #include "story/GameState.h"
 #include "story/ScriptBlocks.h"
 #include "story/StoryScene.h"

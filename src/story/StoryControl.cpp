@@ -2,12 +2,12 @@
 #include <cstring>
 #include <string>
 
+#include "base/Encoding.h"
+#include "base/System.h"
 #include "media/LayerTable.h"
 #include "media/SoundManager.h"
 #include "save/GlobalData.h"
 #include "shell/Application.h"
-#include "shell/Encoding.h"
-#include "shell/System.h"
 #include "story/GameState.h"
 #include "story/ScriptBlocks.h"
 #include "story/StoryLayers.h"

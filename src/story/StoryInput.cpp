@@ -1,9 +1,9 @@
 // The story scene's answers to the mouse: dictionary links in the message, the options of a choice and
 // the wheel that pages through the backlog. The view buttons and the conversation bar take their turns
 // in the same operations, in the order written below.
+#include "base/System.h"
 #include "platform/Platform.h"
 #include "shell/Application.h"
-#include "shell/System.h"
 #include "story/GameState.h"
 #include "story/StoryScene.h"
 #include "text/MessageWindow.h"

@@ -3,10 +3,10 @@
 #include <cstring>
 #include <string>
 
+#include "base/Encoding.h"
+#include "base/System.h"
 #include "save/GlobalData.h"
 #include "shell/Application.h"
-#include "shell/Encoding.h"
-#include "shell/System.h"
 #include "story/GameState.h"
 #include "story/StoryLayers.h"
 
@@ -179,7 +179,7 @@ void CStoryScene::Abandon() {
     m_App->ReturnToTitle();
 }
 
-// Every line read is also marked in the read marks, which come with their own store.
+// One step of the interpreter: lines are read and carried out until a command ends the step.
 void CStoryScene::Step() {
     const CScriptCommandInfo* command = nullptr;
     // Bounded by all the work of the step, the lines that searches and blocks read and the scripts that

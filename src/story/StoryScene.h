@@ -213,11 +213,11 @@ class CStoryScene : public CScene {
     void ShowStoryMessage(const std::string& name, const std::string& text);
     void CmdTextwindowShow();
     void CmdTextwindowErase();
-    void CmdSelect();
     void CmdFontsize(const CScriptLine& line);
     void CmdRemovefontsize();
     void CmdAuto(bool on);
     // Choices (StoryChoice.cpp).
+    void CmdSelect();
     void ShowChoice(int count, const char (*pictures)[1024]);
     void RestoreChoice();
     void ChoiceHover(int x, int y);
@@ -229,7 +229,7 @@ class CStoryScene : public CScene {
     bool LinkClick(int x, int y);
     void LinkHover(int x, int y);
 
-    // Sounds, effects and the two views (StorySoundCommands.cpp).
+    // Sounds and effects (StorySoundCommands.cpp).
     void CmdPlay(const CScriptLine& line);
     void CmdVoice(const CScriptLine& line);
     void CmdStop(const CScriptLine& line);
@@ -239,6 +239,7 @@ class CStoryScene : public CScene {
     void CmdEndeffect();
     void CmdColourMode(int mode);
     void CmdCinema(bool in);
+    // The view commands (StoryViews.cpp).
     void CmdZoomOn(bool eventPictures);
     void CmdZoomOff();
     void CmdTransOn();

@@ -3,11 +3,11 @@
 #include <cstring>
 #include <string>
 
+#include "base/Encoding.h"
+#include "base/System.h"
 #include "media/LayerTable.h"
 #include "media/SoundManager.h"
 #include "shell/Application.h"
-#include "shell/Encoding.h"
-#include "shell/System.h"
 #include "story/GameState.h"
 #include "story/StoryScene.h"
 

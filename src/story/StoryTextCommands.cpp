@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "base/System.h"
 #include "shell/Application.h"
-#include "shell/System.h"
 #include "story/GameState.h"
 #include "story/ScriptBlocks.h"
 #include "story/StoryScene.h"

@@ -6,11 +6,11 @@
 #include <filesystem>
 #include <string>
 
+#include "base/System.h"
 #include "media/Backdrop.h"
 #include "media/LayerTable.h"
 #include "media/Surface.h"
 #include "shell/Application.h"
-#include "shell/System.h"
 #include "story/GameState.h"
 #include "story/StoryScene.h"
 #include "story/ViewVariants.h"

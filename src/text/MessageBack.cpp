@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "base/System.h"
 #include "media/AlphaSurface.h"
 #include "media/Display.h"
-#include "shell/System.h"
 
 namespace {
 

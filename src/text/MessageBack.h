@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
+#include "base/Timer.h"
 #include "media/Surface.h"
-#include "shell/Timer.h"
 
 class CAlphaSurface;
 class CDisplay;

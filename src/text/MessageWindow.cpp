@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/Encoding.h"
+#include "base/System.h"
 #include "media/AlphaSurface.h"
 #include "media/Display.h"
-#include "shell/Encoding.h"
-#include "shell/System.h"
 #include "text/TextFont.h"
 #include "text/TextLayout.h"
 

@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/Timer.h"
 #include "media/Surface.h"
-#include "shell/Timer.h"
 
 class CAlphaSurface;
 class CDisplay;

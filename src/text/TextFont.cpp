@@ -4,11 +4,11 @@
 #include <cstring>
 #include <vector>
 
+#include "base/Encoding.h"
+#include "base/System.h"
 #include "media/AlphaSurface.h"
 #include "media/Display.h"
 #include "platform/fonts/Fonts.h"
-#include "shell/Encoding.h"
-#include "shell/System.h"
 
 namespace {
 

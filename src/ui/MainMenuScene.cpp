@@ -1,9 +1,9 @@
 #include "ui/MainMenuScene.h"
 
+#include "base/Encoding.h"
+#include "base/System.h"
 #include "media/LayerTable.h"
 #include "shell/Application.h"
-#include "shell/Encoding.h"
-#include "shell/System.h"
 #include "story/GameState.h"
 
 namespace {

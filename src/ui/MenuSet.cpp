@@ -1,10 +1,10 @@
 #include "ui/MenuSet.h"
 
+#include "base/Encoding.h"
+#include "base/System.h"
 #include "media/LayerTable.h"
 #include "media/Surface.h"
 #include "shell/Application.h"
-#include "shell/Encoding.h"
-#include "shell/System.h"
 
 namespace {
 

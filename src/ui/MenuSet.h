@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <string>
 
-#include "shell/Timer.h"
+#include "base/Timer.h"
 
 class CApplication;
 

@@ -1,8 +1,8 @@
 #include "ui/TitleScene.h"
 
+#include "base/System.h"
 #include "media/LayerTable.h"
 #include "shell/Application.h"
-#include "shell/System.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 
 #include "../sound/OggTestFiles.h"
 #include "AppFixture.h"
+#include "base/Encoding.h"
 #include "media/SoundDevice.h"
 #include "media/SoundManager.h"
 #include "media/SoundStatic.h"
 #include "media/SoundStream.h"
 #include "platform/audio/Audio.h"
-#include "shell/Encoding.h"
 #include "support/PlayRun.h"
 #include "text/MessageBack.h"
 #include "text/MessageWindow.h"

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "AppFixture.h"
+#include "base/Encoding.h"
 #include "media/AlphaSurface.h"
 #include "media/SoundDevice.h"
 #include "media/SoundManager.h"
-#include "shell/Encoding.h"
 #include "shell/InputRouter.h"
 #include "support/TestPictures.h"
 #include "text/MessageBack.h"

@@ -11,9 +11,9 @@
 #include <filesystem>
 
 #include "AppFixture.h"
+#include "base/Encoding.h"
 #include "media/Surface.h"
 #include "platform/Png.h"
-#include "shell/Encoding.h"
 #include "support/TestPictures.h"
 #include "text/MessageBack.h"
 #include "text/MessageWindow.h"

@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "base/Encoding.h"
 #include "resources/Archive.h"
 #include "resources/BitmapImage.h"
 #include "resources/File.h"
 #include "resources/OggSource.h"
-#include "shell/Encoding.h"
 #include "support/TestPlatform.h"
 
 namespace fs = std::filesystem;

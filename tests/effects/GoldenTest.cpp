@@ -3,7 +3,7 @@
 //
 // To regenerate them after an intended change of an effect, run this program with the environment
 // variable TOVEL_UPDATE_GOLDEN=1 (for example
-//   TOVEL_UPDATE_GOLDEN=1 build/dev/tests/tests_effects --gtest_filter='Golden*'
+//   TOVEL_UPDATE_GOLDEN=1 build/asan/tests/tests_effects --gtest_filter='Golden*'
 // ), look at the new pictures, and commit them. Never edit them by hand.
 #include <cstdlib>
 #include <filesystem>

@@ -2,8 +2,8 @@
 // values, at every depth.
 #include <functional>
 
+#include "base/System.h"
 #include "effects/EffectTestSupport.h"
-#include "shell/System.h"
 
 using namespace effect_test;
 

@@ -96,9 +96,9 @@ TEST_F(BitmapImageTest, BmpRowsArePaddedAndServedTopFirst) {
         }
         EXPECT_EQ(image.Row24(height), nullptr);
         EXPECT_EQ(image.Row24(-1), nullptr);
-        const CBitmapImage::CRect rect = image.GetRect();
-        EXPECT_EQ(rect.x, 0);
-        EXPECT_EQ(rect.width, width);
+        const CRect rect = image.GetRect();
+        EXPECT_EQ(rect.left, 0);
+        EXPECT_EQ(rect.Width(), width);
         image.FreePixels();
         EXPECT_EQ(image.GetPixels(), nullptr);
     }

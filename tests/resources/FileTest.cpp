@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "ArchiveBuilder.h"
+#include "base/Encoding.h"
 #include "resources/File.h"
-#include "shell/Encoding.h"
 #include "support/TestPlatform.h"
 
 namespace fs = std::filesystem;

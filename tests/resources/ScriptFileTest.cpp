@@ -4,8 +4,8 @@
 #include <string>
 
 #include "ArchiveBuilder.h"
+#include "base/Encoding.h"
 #include "resources/File.h"
-#include "shell/Encoding.h"
 #include "support/TestPlatform.h"
 
 namespace fs = std::filesystem;

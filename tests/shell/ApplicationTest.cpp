@@ -1,8 +1,8 @@
 #include <algorithm>
 
+#include "base/Encoding.h"
 #include "media/LayerTable.h"
 #include "shell/Application.h"
-#include "shell/Encoding.h"
 #include "shell/InputRouter.h"
 #include "support/AppHarness.h"
 

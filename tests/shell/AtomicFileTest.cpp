@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "base/AtomicFile.h"
 #include "save/GlobalData.h"
-#include "shell/AtomicFile.h"
 #include "shell/Config.h"
 #include "support/TestPlatform.h"
 

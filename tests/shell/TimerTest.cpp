@@ -1,4 +1,4 @@
-#include "shell/Timer.h"
+#include "base/Timer.h"
 #include "support/TestPlatform.h"
 
 class TimerTest : public CPlatformTest {};

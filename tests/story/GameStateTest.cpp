@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "shell/Encoding.h"
+#include "base/Encoding.h"
 #include "story/GameState.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "base/Encoding.h"
 #include "resources/File.h"
-#include "shell/Encoding.h"
 #include "story/ScriptReader.h"
 #include "support/TestPlatform.h"
 

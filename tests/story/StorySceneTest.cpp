@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "shell/Encoding.h"
+#include "base/Encoding.h"
 #include "story/ScriptCommands.h"
 #include "story/StoryFixture.h"
 #include "support/TestPictures.h"

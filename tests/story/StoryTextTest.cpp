@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "base/Encoding.h"
 #include "media/LayerTable.h"
-#include "shell/Encoding.h"
 #include "story/Backlog.h"
 #include "story/StoryFixture.h"
 #include "support/TestPictures.h"

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <string>
 
+#include "base/System.h"
 #include "platform/headless/HeadlessPlatform.h"
-#include "shell/System.h"
 
 // Makes an empty folder under the system's temporary folder, enters it, and on destruction leaves it
 // and removes it with its contents.

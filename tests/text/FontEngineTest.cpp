@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "TextTestSupport.h"
+#include "base/Encoding.h"
 #include "platform/fonts/Fonts.h"
-#include "shell/Encoding.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "TextTestSupport.h"
+#include "base/Encoding.h"
 #include "media/AlphaSurface.h"
 #include "media/Display.h"
 #include "media/Surface.h"
-#include "shell/Encoding.h"
 #include "support/TestPictures.h"
 #include "support/TestPlatform.h"
 #include "text/MessageWindow.h"

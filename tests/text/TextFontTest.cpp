@@ -5,10 +5,10 @@
 #include <string>
 
 #include "TextTestSupport.h"
+#include "base/Encoding.h"
 #include "media/AlphaSurface.h"
 #include "media/Display.h"
 #include "media/Surface.h"
-#include "shell/Encoding.h"
 #include "support/TestPlatform.h"
 #include "text/TextFont.h"
 

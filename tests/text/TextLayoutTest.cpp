@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/Encoding.h"
+#include "base/Encoding.h"
 #include "text/TextLayout.h"
 
 namespace {

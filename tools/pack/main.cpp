@@ -19,11 +19,11 @@
 #include <string>
 #include <vector>
 
+#include "base/Encoding.h"
 #include "resources/Archive.h"
 #include "resources/File.h"
 #include "resources/Lzss.h"
 #include "resources/LzssEncoder.h"
-#include "shell/Encoding.h"
 
 namespace fs = std::filesystem;
 

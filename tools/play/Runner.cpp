@@ -7,11 +7,11 @@
 #include <iostream>
 #include <sstream>
 
+#include "base/Encoding.h"
+#include "base/System.h"
 #include "platform/HeadlessServices.h"
-#include "shell/Encoding.h"
 #include "shell/Entry.h"
 #include "shell/MainWindow.h"
-#include "shell/System.h"
 
 namespace {
 
@@ -46,7 +46,14 @@ bool ParsePlayOptions(const std::vector<std::string>& args, CPlayOptions& o, std
         };
         std::string v;
         long long n = 0;
-        if (a == "--input") {
+        if (a == "--date") {
+            if (!value(o.date)) return false;
+            CLocalTime check;
+            if (!ParseLocalTime(o.date, check)) {
+                error = "--date needs \"YYYY-MM-DD HH:MM\", not \"" + o.date + "\"";
+                return false;
+            }
+        } else if (a == "--input") {
             if (!value(o.inputPath)) return false;
         } else if (a == "--log") {
             if (!value(o.logPath)) return false;
@@ -204,6 +211,11 @@ int RunPlay(const CPlayOptions& o) {
     platform.SetLog(log);
     platform.SetDesktopDepth(o.depth);
     platform.Random().Seed(o.seed);
+    if (!o.date.empty()) {
+        CLocalTime start;
+        ParseLocalTime(o.date, start);  // checked when the options were read
+        platform.Clock().SetStartDate(start);
+    }
     platform.Window().SetFrameMs(o.frameMs);
 
     std::string input;

@@ -14,6 +14,7 @@ struct CPlayOptions {
     std::string logPath;  // empty: standard error
     uint32_t seed = 1;
     uint32_t frameMs = 16;
+    std::string date;  // "YYYY-MM-DD HH:MM" at virtual ms 0; empty: the backend's fixed date
 };
 
 // Parses the command line; false with a message in `error` when it is wrong.

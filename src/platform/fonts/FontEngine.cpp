@@ -16,7 +16,7 @@
 #include FT_OUTLINE_H
 #include FT_SIZES_H
 
-#include "shell/Encoding.h"
+#include "base/Encoding.h"
 
 namespace {
 

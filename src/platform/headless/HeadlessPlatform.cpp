@@ -7,11 +7,11 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "base/Encoding.h"
 #include "platform/InstanceLock.h"
 #include "platform/Json.h"
 #include "platform/PixelConvert.h"
 #include "platform/Png.h"
-#include "shell/Encoding.h"
 
 // ---- display
 

@@ -13,16 +13,29 @@
 
 #include "platform/Platform.h"
 
+// The virtual clock. Its local date is a start date plus the virtual milliseconds that have passed, so
+// that runs repeat; the default start is 2024-07-07 19:30 (the evening of the star festival).
 class CHeadlessClock : public CPlatformClock {
   public:
     uint32_t Milliseconds() override { return m_Now; }
     void Wait(uint32_t ms) override { m_Now += ms; }
     void Advance(uint32_t ms) { m_Now += ms; }
     void Set(uint32_t ms) { m_Now = ms; }
+    bool LocalTime(CLocalTime& out) override;
+    // The date at virtual millisecond 0; false (nothing changed) for a date that does not exist.
+    bool SetStartDate(const CLocalTime& start);
+    // The date stops being available (as on a system that cannot tell it).
+    void SetDateUnavailable() { m_DateAvailable = false; }
 
   private:
     uint32_t m_Now = 0;
+    int64_t m_StartSeconds = 0;  // seconds since 1970-01-01 00:00 of the start date, as local time
+    bool m_DateAvailable = true;
+    bool m_StartSet = false;
 };
+
+// "YYYY-MM-DD HH:MM" (seconds optional) into a date; false when it is not a real date and time.
+bool ParseLocalTime(const std::string& text, CLocalTime& out);
 
 class CHeadlessDisplay : public CPlatformDisplay {
   public:

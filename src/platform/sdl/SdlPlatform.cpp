@@ -2,21 +2,32 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
+#include "base/Encoding.h"
 #include "platform/InstanceLock.h"
 #include "platform/PixelConvert.h"
 #include "platform/audio/Audio.h"
 #include "platform/fonts/Fonts.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlWindow.h"
-#include "shell/Encoding.h"
 
 // ---- clock
 
 uint32_t CSdlClock::Milliseconds() {
     return SDL_GetTicks();
+}
+
+bool CSdlClock::LocalTime(CLocalTime& out) {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    if (now == static_cast<std::time_t>(-1) || !localtime_r(&now, &local)) return false;
+    out = CLocalTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                     local.tm_hour,        local.tm_min,     std::min(local.tm_sec, 59)};
+    return true;
 }
 
 void CSdlClock::Wait(uint32_t ms) {

@@ -12,6 +12,7 @@ class CSdlClock : public CPlatformClock {
   public:
     uint32_t Milliseconds() override;
     void Wait(uint32_t ms) override;
+    bool LocalTime(CLocalTime& out) override;
 };
 
 class CSdlDisplay : public CPlatformDisplay {

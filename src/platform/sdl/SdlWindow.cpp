@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "base/Encoding.h"
 #include "platform/fonts/Fonts.h"
-#include "shell/Encoding.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "shell/Encoding.h"
+#include "base/Encoding.h"
 
 #include <iconv.h>
 

@@ -1,6 +1,6 @@
-#include "shell/Timer.h"
+#include "base/Timer.h"
 
-#include "shell/System.h"
+#include "base/System.h"
 
 CTimer::CTimer() {
     CPlatformClock& clock = CSystem::Platform().Clock();

@@ -34,6 +34,8 @@ EMsgBoxResult MessageBoxSjis(const std::string& textSjis, const std::string& cap
 
 // The millisecond counter (timeGetTime's stand-in).
 uint32_t TimeGetTime();
+// The local date and time of day; false when the platform cannot tell it.
+bool GetLocalTime(CLocalTime& out);
 // rand() and srand() of the game.
 int GameRand();
 void GameSrand(uint32_t seed);

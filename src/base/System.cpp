@@ -1,9 +1,9 @@
-#include "shell/System.h"
+#include "base/System.h"
 
 #include <cstdio>
 #include <cstdlib>
 
-#include "shell/Encoding.h"
+#include "base/Encoding.h"
 
 CPlatform* CSystem::s_Platform = nullptr;
 
@@ -41,6 +41,10 @@ void FatalErrorSjis(const std::string& textSjis, const std::string& captionSjis)
 
 uint32_t TimeGetTime() {
     return CSystem::Platform().Clock().Milliseconds();
+}
+
+bool GetLocalTime(CLocalTime& out) {
+    return CSystem::Platform().Clock().LocalTime(out);
 }
 
 int GameRand() {

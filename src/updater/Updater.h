@@ -1,0 +1,27 @@
+#pragma once
+// tovel_update: brings an installed copy of the game up to date. It finds the installed program through
+// the install record (InstallRecord.h), replaces it with the copy in "data" of its source folder, and
+// replaces "scr.dat" of the installation folder with "data/scr.dat"; it speaks only through messages.
+#include <filesystem>
+
+#include "MessageSink.h"
+
+class CUpdater {
+  public:
+    // `recordFile`: the install record; `sourceFolder`: the folder that holds "data" (the updater's
+    // current directory when run as the program).
+    CUpdater(CMessageSink& messages, std::filesystem::path recordFile, std::filesystem::path sourceFolder);
+
+    // Runs the update; the process's exit code: 0 (also when the game is not installed), -1 when a
+    // copy failed.
+    int Run();
+
+    // The new program in "data": "data/tovel", else "data/tovel.exe" (the name of the original
+    // platform); the first of the two that exists, "data/tovel" when neither does.
+    std::filesystem::path NewProgram() const;
+
+  private:
+    CMessageSink& m_Messages;
+    std::filesystem::path m_RecordFile;
+    std::filesystem::path m_Source;
+};
