@@ -52,7 +52,8 @@ class CStoryScene : public CScene {
     // The work of the scene's readers so far (lines read by the interpreter, the label search and the
     // blocks, scripts opened), in CScriptReader's units. A step ends once it has done kWorkPerStep, so
     // that a script that loops for ever leaves the window answering: the loop goes on in the next frame.
-    static constexpr uint64_t kWorkPerStep = 1 << 16;
+    // The budget is some 30,000 short lines, a few milliseconds; an ordinary step needs far less.
+    static constexpr uint64_t kWorkPerStep = 1 << 15;
     uint64_t WorkDone() const { return m_Work; }
 
     // The commands that show something of their own or leave the scene begin here: the voice of the last
