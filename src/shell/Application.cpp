@@ -72,6 +72,8 @@ CApplication::CApplication(const CEntryArgs& args) {
     m_GameState->Reset();
     m_GlobalData = std::make_unique<GlobalData>();
     m_GlobalData->LoadGlobalData();
+    // The game's texts for the engine's own screens (blank when the game has none).
+    m_GameText.Load();
     // 11.
     if (CDisplay* display = m_MainWindow->GetDisplay())
         m_Layers = std::make_unique<CLayerTable>(display, m_SurfaceDepth);

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "media/Surface.h"
+#include "resources/GameText.h"
 #include "save/GlobalData.h"
 #include "shell/Config.h"
 #include "shell/MainWindow.h"
@@ -46,10 +47,10 @@ struct CScreenButton {
 // Makes the scene of an id, or none for an id that has no screen.
 using SceneFactory = CScene* (*)(CApplication* app, int id);
 
-class CApplication {
+class CApplication : public CHelpSink {
   public:
     explicit CApplication(const CEntryArgs& args);
-    ~CApplication();
+    ~CApplication() override;
     CApplication(const CApplication&) = delete;
     CApplication& operator=(const CApplication&) = delete;
 
@@ -110,7 +111,7 @@ class CApplication {
     // The second (yellow) window shows its text at once.
     void ShowMessage2(std::string_view name, std::string_view text);
     // Puts two lines into the help window, shown at once (`helpWindowVisible` is the scene's to set).
-    void ShowHelp(std::string_view line1, std::string_view line2);
+    void ShowHelp(std::string_view line1, std::string_view line2) override;
     // The backing made anew with the configured transparency and opened; and deleted.
     void StartWindowEffect();
     void DeleteWindowEffect();
@@ -177,6 +178,8 @@ class CApplication {
     Config& GetConfig() { return m_Config; }
     GlobalData* GetGlobalData() { return m_GlobalData.get(); }
     GameState* GetGameState() { return m_GameState.get(); }
+    // The texts the game supplies to the engine's screens ("scr/gametext.txt"), read at construction.
+    const CGameText& GameText() const { return m_GameText; }
     CSurface* ComposeSurface() const { return m_ComposeSurface; }
 
     // The numbered picture layers and the backdrop; none only if it could not be made.
@@ -264,6 +267,7 @@ class CApplication {
     CSurface* m_ComposeSurface = nullptr;
     std::unique_ptr<GameState> m_GameState;
     std::unique_ptr<GlobalData> m_GlobalData;
+    CGameText m_GameText;
     std::unique_ptr<CLayerTable> m_Layers;
     std::unique_ptr<CInputRouter> m_InputRouter;
     OverlaySlot m_Overlays[kOverlayCount];

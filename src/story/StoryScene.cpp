@@ -8,6 +8,7 @@
 #include "save/GlobalData.h"
 #include "shell/Application.h"
 #include "story/GameState.h"
+#include "story/ReadMarks.h"
 #include "story/StoryLayers.h"
 
 namespace {
@@ -22,7 +23,7 @@ const char* const kClickSound = "snd/sys/se04.ogg";
 
 int CStoryScene::s_Sequence = 0;
 
-CStoryScene::CStoryScene(CApplication* app) : CScene(app) {
+CStoryScene::CStoryScene(CApplication* app) : CScene(app), m_ReadMarks(std::make_unique<CReadMarks>()) {
     m_State = app ? app->GetGameState() : nullptr;
     m_Global = app ? app->GetGlobalData() : nullptr;
     if (!app) return;
@@ -46,6 +47,7 @@ CStoryScene::CStoryScene(CApplication* app) : CScene(app) {
     }
     // 4. The message of the saved position is shown again (5. the backlog starts empty).
     if (m_State && m_State->windowText[0] != '\0') app->ShowMessage(m_State->windowName, m_State->windowText);
+    m_ReadMarks->LoadReadMarks();
     // 6. The members start cleared by their initialisers.
     if (m_State) {
         // 7. The script of the saved position, at the saved line; the position itself stays as saved.
@@ -96,6 +98,7 @@ CStoryScene::~CStoryScene() {
     m_App->StopSkip();
     ReleaseViews();
     m_Reader.reset();
+    m_ReadMarks->SaveReadMarks();
     if (m_HandCursor) CSystem::Platform().Window().SetCursor(ECursor::Arrow);
     m_App->effectInPlainMode = false;
     m_App->helpWindowVisible = false;
@@ -197,6 +200,7 @@ void CStoryScene::Step() {
             voiceForText = false;
             return;
         }
+        MarkLineRead();
         switch (ClassifyScriptLine(m_Line, &command)) {
             case EScriptLineKind::Blank:
             case EScriptLineKind::Comment:

@@ -9,10 +9,13 @@
 
 #include "base/Encoding.h"
 #include "platform/InstanceLock.h"
+#include "platform/MessageBoxView.h"
 #include "platform/PixelConvert.h"
 #include "platform/audio/Audio.h"
 #include "platform/fonts/Fonts.h"
 #include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/SdlModalBox.h"
+#include "platform/sdl/SdlSignals.h"
 #include "platform/sdl/SdlWindow.h"
 
 // ---- clock
@@ -75,6 +78,12 @@ bool CSdlDisplay::Present(const uint8_t* pixels, int pitch, int depth, int x, in
 
 // ---- platform
 
+bool IsInvisibleVideoDriver(const char* name) {
+    for (const char* invisible : {"offscreen", "dummy", "evdev"})
+        if (SDL_strcasecmp(name, invisible) == 0) return true;
+    return false;
+}
+
 CSdlPlatform::CSdlPlatform() = default;
 
 CSdlPlatform::~CSdlPlatform() {
@@ -87,11 +96,24 @@ CSdlPlatform::~CSdlPlatform() {
 }
 
 bool CSdlPlatform::Init() {
+    InstallTerminateHandlers();
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "tovel: cannot start the video system: %s\n", SDL_GetError());
+        std::fprintf(stderr, "tovel: the game needs a graphical session (X11 or Wayland)\n");
         return false;
     }
     m_Started = true;
+    // Without a display SDL falls back to drivers that show nothing; the game would run unseen and hold
+    // the single-instance lock.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || IsInvisibleVideoDriver(driver)) {
+        std::fprintf(stderr,
+                     "tovel: no display to show the game on (video driver \"%s\"); start it in a graphical "
+                     "session (X11 or Wayland, with DISPLAY or WAYLAND_DISPLAY set)\n",
+                     driver ? driver : "none");
+        return false;
+    }
     m_Random.Seed(SDL_GetTicks() ^ static_cast<uint32_t>(SDL_GetPerformanceCounter()));
     m_Fonts = std::make_unique<CFontEngine>();
     m_Window = std::make_unique<CSdlWindow>(m_Fonts.get());
@@ -109,40 +131,14 @@ CPlatformFonts& CSdlPlatform::Fonts() {
 }
 
 EMsgBoxResult CSdlPlatform::MessageBox(const std::string& textSjis, const std::string& captionSjis,
-                                       EMsgBoxButtons buttons, EMsgBoxIcon icon, bool owned) {
-    std::string text = SjisToUtf8(textSjis), caption = SjisToUtf8(captionSjis);
-    Uint32 flags = icon == EMsgBoxIcon::Error     ? SDL_MESSAGEBOX_ERROR
-                   : icon == EMsgBoxIcon::Warning ? SDL_MESSAGEBOX_WARNING
-                                                  : SDL_MESSAGEBOX_INFORMATION;
-    SDL_MessageBoxButtonData b[2];
-    int count = 1;
-    switch (buttons) {
-        case EMsgBoxButtons::Ok:
-            b[0] = {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0,
-                    "OK"};
-            break;
-        case EMsgBoxButtons::OkCancel:
-            b[0] = {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 0, "OK"};
-            b[1] = {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 1, "キャンセル"};
-            count = 2;
-            break;
-        case EMsgBoxButtons::YesNo:
-            b[0] = {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 0, "はい"};
-            b[1] = {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 1, "いいえ"};
-            count = 2;
-            break;
-    }
-    SDL_Window* parent = owned && m_Window ? m_Window->Handle() : nullptr;
-    SDL_MessageBoxData data = {flags, parent, caption.c_str(), text.c_str(), count, b, nullptr};
-    int pressed = 0;
-    if (SDL_ShowMessageBox(&data, &pressed) != 0) {
-        // No way to show it (no display server): say it on standard error and take the first button.
-        std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
-        pressed = 0;
-    }
-    if (buttons == EMsgBoxButtons::YesNo) return pressed == 1 ? EMsgBoxResult::No : EMsgBoxResult::Yes;
-    if (buttons == EMsgBoxButtons::OkCancel) return pressed == 1 ? EMsgBoxResult::Cancel : EMsgBoxResult::Ok;
-    return EMsgBoxResult::Ok;
+                                       EMsgBoxButtons buttons, EMsgBoxIcon icon, bool) {
+    CMessageBoxView view(m_Fonts.get(), textSjis, captionSjis, buttons, icon);
+    // Before the game's window exists (start-up errors) the box gets a small window of its own, and the
+    // message goes to standard error as well, where it stays when no window can be made.
+    if (!m_Window || !m_Window->Handle())
+        std::fprintf(stderr, "%s: %s\n", SjisToUtf8(captionSjis).c_str(), SjisToUtf8(textSjis).c_str());
+    if (!m_Window) return RunSdlStandaloneBox(view);
+    return m_Window->RunBox(view);
 }
 
 void CSdlPlatform::Terminate(int exitCode) {

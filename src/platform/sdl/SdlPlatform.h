@@ -8,6 +8,9 @@
 class CSdlWindow;
 class CFontEngine;
 
+// Video drivers that show nothing (SDL's fall-backs when there is no display): the game refuses them.
+bool IsInvisibleVideoDriver(const char* name);
+
 class CSdlClock : public CPlatformClock {
   public:
     uint32_t Milliseconds() override;
@@ -45,7 +48,7 @@ class CSdlPlatform : public CPlatform {
   public:
     CSdlPlatform();
     ~CSdlPlatform() override;
-    // False (with SDL's reason on standard error) when the video system cannot start.
+    // False (with the reason on standard error) when the video system cannot start or has no display.
     bool Init();
 
     CPlatformClock& Clock() override { return m_Clock; }

@@ -3,7 +3,10 @@
 #include <algorithm>
 
 #include "base/Encoding.h"
+#include "platform/MessageBoxView.h"
 #include "platform/fonts/Fonts.h"
+#include "platform/sdl/SdlModalBox.h"
+#include "platform/sdl/SdlSignals.h"
 
 namespace {
 
@@ -221,6 +224,13 @@ void CSdlWindow::DrawText(const std::string& sjis, int x, int y, SDL_Color colou
 
 void CSdlWindow::Render() {
     if (!m_Renderer) return;
+    PaintScene();
+    SDL_RenderPresent(m_Renderer);
+    m_Dirty = false;
+    m_MenuDirty = false;
+}
+
+void CSdlWindow::PaintScene() {
     SDL_SetRenderDrawColor(m_Renderer, 0, 0, 0, 255);
     SDL_RenderClear(m_Renderer);
     if (m_Texture) {
@@ -256,17 +266,42 @@ void CSdlWindow::Render() {
             }
         }
     }
-    SDL_RenderPresent(m_Renderer);
-    m_Dirty = false;
-    m_MenuDirty = false;
+}
+
+void CSdlWindow::ToPixels(int wx, int wy, int& px, int& py) const {
+    int ww = 1, wh = 1, ow = 1, oh = 1;
+    if (m_Window) SDL_GetWindowSize(m_Window, &ww, &wh);
+    if (m_Renderer) SDL_GetRendererOutputSize(m_Renderer, &ow, &oh);
+    px = wx * ow / std::max(1, ww);
+    py = wy * oh / std::max(1, wh);
+}
+
+CMenuBarArea CSdlWindow::MenuBarArea() const {
+    CMenuBarArea area;
+    area.shown = MenuBarVisible();
+    int w = 800, h = 600;
+    if (m_Renderer) SDL_GetRendererOutputSize(m_Renderer, &w, &h);
+    area.width = w;
+    area.height = kMenuHeight;
+    area.popupOpen = m_PopupOpen;
+    bool first = true;
+    for (const auto& item : m_Items) {
+        if (!item.inPopup) continue;
+        if (first) {
+            area.popupX = item.rect.x;
+            area.popupY = item.rect.y;
+            area.popupW = item.rect.w;
+            first = false;
+        }
+        area.popupH = item.rect.y + item.rect.h - area.popupY;
+    }
+    return area;
 }
 
 bool CSdlWindow::MenuClick(int wx, int wy) {
     if (!MenuBarVisible()) return false;
-    int ww = 1, wh = 1, ow = 1, oh = 1;
-    SDL_GetWindowSize(m_Window, &ww, &wh);
-    SDL_GetRendererOutputSize(m_Renderer, &ow, &oh);
-    SDL_Point p = {wx * ow / std::max(1, ww), wy * oh / std::max(1, wh)};
+    SDL_Point p;
+    ToPixels(wx, wy, p.x, p.y);
     for (const auto& item : m_Items) {
         if (item.inPopup && !m_PopupOpen) continue;
         if (!SDL_PointInRect(&p, &item.rect)) continue;
@@ -289,12 +324,11 @@ bool CSdlWindow::MenuClick(int wx, int wy) {
 }
 
 bool CSdlWindow::Translate(const SDL_Event& e, CPlatformMessage& out) {
-    int gx = 0, gy = 0;
+    int gx = 0, gy = 0, px = 0, py = 0;
     switch (e.type) {
-        case SDL_QUIT:
-            out = {wm::Close, 0, 0};
-            return true;
         case SDL_WINDOWEVENT:
+            // The close button asks the quit question. SDL's own quit event is not used: signals come
+            // through the terminate flag, and the last window's close is this event already.
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
                 out = {wm::Close, 0, 0};
                 return true;
@@ -310,13 +344,28 @@ bool CSdlWindow::Translate(const SDL_Event& e, CPlatformMessage& out) {
             }
             return false;
         case SDL_MOUSEMOTION:
+            ToPixels(e.motion.x, e.motion.y, px, py);
+            if (MenuBarOwnsPointer(MenuBarArea(), px, py)) return false;
             if (!ToGame(e.motion.x, e.motion.y, gx, gy)) return false;
             out = {wm::MouseMove, 0, MakeLParam(gx, gy)};
             return true;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             bool down = e.type == SDL_MOUSEBUTTONDOWN;
-            if (down && e.button.button == SDL_BUTTON_LEFT && MenuClick(e.button.x, e.button.y)) return false;
+            int button = e.button.button & 7;
+            if (down) {
+                ToPixels(e.button.x, e.button.y, px, py);
+                bool popupWasOpen = m_PopupOpen;
+                bool bar = MenuBarOwnsPointer(MenuBarArea(), px, py);
+                if (e.button.button == SDL_BUTTON_LEFT && MenuClick(e.button.x, e.button.y)) bar = true;
+                // A click outside an open popup only closes it.
+                if (popupWasOpen) bar = true;
+                m_BarHeld[button] = bar;
+                if (bar) return false;
+            } else if (m_BarHeld[button]) {
+                m_BarHeld[button] = false;
+                return false;
+            }
             if (!ToGame(e.button.x, e.button.y, gx, gy)) return false;
             if (e.button.button == SDL_BUTTON_LEFT)
                 out = {down ? wm::LButtonDown : wm::LButtonUp, down ? 1u : 0u, MakeLParam(gx, gy)};
@@ -341,7 +390,7 @@ bool CSdlWindow::Translate(const SDL_Event& e, CPlatformMessage& out) {
             bool down = e.type == SDL_KEYDOWN;
             // Alt combinations and F10 come as system keys, as Windows sends them.
             bool sys = (e.key.keysym.mod & KMOD_ALT) || key == 121 || key == 18;
-            if (down && e.key.repeat && (key == 17 || key == 32)) return false;
+            if (down && e.key.repeat && !KeyRepeatReachesGame(key)) return false;
             out = {sys ? (down ? wm::SysKeyDown : wm::SysKeyUp) : (down ? wm::KeyDown : wm::KeyUp), key, 0};
             return true;
         }
@@ -351,6 +400,13 @@ bool CSdlWindow::Translate(const SDL_Event& e, CPlatformMessage& out) {
 }
 
 bool CSdlWindow::PeekMessage(CPlatformMessage& message) {
+    // A terminating signal ends the game as a confirmed quit does: the window is destroyed, the game
+    // saves what it saves at its end and exits with 0.
+    if (TerminateRequested() && !m_TerminateSent) {
+        m_TerminateSent = true;
+        message = {wm::Destroy, 0, 0};
+        return true;
+    }
     if (!m_Posted.empty()) {
         message = m_Posted.front();
         m_Posted.pop_front();
@@ -384,16 +440,31 @@ void CSdlWindow::EndFrame() {
 }
 
 void CSdlWindow::RunAboutBox(const CAboutBox& box) {
-    std::string text;
-    for (const auto& line : box.lines) text += SjisToUtf8(line) + "\n";
-    std::string title = SjisToUtf8(box.title);
-    // Only OK closes the box: no button answers the Escape key.
-    SDL_MessageBoxButtonData ok = {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "OK"};
-    SDL_MessageBoxData data = {
-        SDL_MESSAGEBOX_INFORMATION, m_Window, title.c_str(), text.c_str(), 1, &ok, nullptr};
-    int pressed = 0;
-    while (SDL_ShowMessageBox(&data, &pressed) == 0 && pressed != 1) {
+    CMessageBoxView view(m_Fonts, box);
+    RunBox(view);
+}
+
+EMsgBoxResult CSdlWindow::RunBox(CMessageBoxView& view) {
+    if (!m_Window || !m_Renderer) return RunSdlStandaloneBox(view);
+    if (m_PopupOpen) {
+        m_PopupOpen = false;
+        m_Dirty = true;
     }
+    CSdlModalHost host;
+    host.window = m_Window;
+    host.renderer = m_Renderer;
+    host.paintBackground = [this] { PaintScene(); };
+    host.area = [this] { return GameRect(); };
+    // Keys released while the box was open reach the game afterwards, so that a held Ctrl or Space
+    // does not stay held for it.
+    host.passOn = [this](const SDL_Event& e) {
+        uint32_t key = e.type == SDL_KEYUP ? VirtualKey(e.key.keysym.sym) : 0;
+        if (key != 0) m_Posted.push_back({wm::KeyUp, key, 0});
+    };
+    EMsgBoxResult answer = RunSdlModalBox(host, view);
+    m_Dirty = true;
+    for (bool& held : m_BarHeld) held = false;
+    return answer;
 }
 
 void CSdlWindow::SetCursor(ECursor cursor) {

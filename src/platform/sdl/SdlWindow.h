@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "platform/Platform.h"
+#include "platform/WindowInput.h"
 
+class CMessageBoxView;
 class CPlatformFonts;
 class CPlatformFont;
 
@@ -37,6 +39,10 @@ class CSdlWindow : public CPlatformWindow {
     void SetCursor(ECursor cursor) override;
     void CursorPos(int& x, int& y) const override;
 
+    // Shows a drawn box modally inside the window (in a small window of its own before the game's
+    // window exists) and returns its answer.
+    EMsgBoxResult RunBox(CMessageBoxView& view);
+
     SDL_Window* Handle() const { return m_Window; }
     // The presented picture: rows of 800 0x00RRGGBB pixels.
     uint32_t* Frame() { return m_Frame.data(); }
@@ -52,6 +58,10 @@ class CSdlWindow : public CPlatformWindow {
         SDL_Rect rect{};  // where it is drawn, in window pixels
     };
     void Render();
+    // Draws the game's picture and the menu bar without presenting them.
+    void PaintScene();
+    void ToPixels(int wx, int wy, int& px, int& py) const;
+    CMenuBarArea MenuBarArea() const;
     void LayoutMenu();
     void DrawText(const std::string& sjis, int x, int y, SDL_Color colour);
     // The game rectangle inside the window, in window pixels.
@@ -78,6 +88,8 @@ class CSdlWindow : public CPlatformWindow {
     bool m_PopupOpen = false;
     bool m_Enabled[7] = {};
     std::vector<MenuItem> m_Items;
+    bool m_BarHeld[8] = {};  // per mouse button: its press went to the menu bar, so its release does too
+    bool m_TerminateSent = false;
     std::deque<CPlatformMessage> m_Posted;
     uint32_t m_LastRender = 0;
 };
