@@ -13,9 +13,6 @@
 
 namespace {
 
-// A script that loops without ever ending a step would hold the frame for good; after this many lines
-// the step ends and the loop goes on in the next frame, so that the window keeps answering.
-constexpr int kMaxLinesPerStep = 1 << 20;
 // The hover and click sounds of the scene's buttons.
 constexpr int kHoverChannel = 52;
 constexpr int kClickChannel = 53;
@@ -55,7 +52,7 @@ CStoryScene::CStoryScene(CApplication* app) : CScene(app), m_ReadMarks(std::make
     if (m_State) {
         // 7. The script of the saved position, at the saved line; the position itself stays as saved.
         const int32_t line = m_State->scriptLine;
-        m_Reader = std::make_unique<CScriptReader>();
+        m_Reader = std::make_unique<CScriptReader>(&m_Work);
         if (m_Reader->Open(m_State->scriptName))
             m_Reader->SeekToLine(line);
         else
@@ -176,7 +173,7 @@ void CStoryScene::StartWait(uint32_t ms) {
 }
 
 bool CStoryScene::OpenScript(const std::string& name) {
-    m_Reader = std::make_unique<CScriptReader>();
+    m_Reader = std::make_unique<CScriptReader>(&m_Work);
     return m_Reader->Open(name);
 }
 
@@ -188,7 +185,9 @@ void CStoryScene::Abandon() {
 // One step of the interpreter: lines are read and carried out until a command ends the step.
 void CStoryScene::Step() {
     const CScriptCommandInfo* command = nullptr;
-    for (int lines = 0; lines < kMaxLinesPerStep; ++lines) {
+    // Bounded by all the work of the step, the lines that searches and blocks read and the scripts that
+    // are opened included: a loop through #goto, #exec or #call costs little per line it executes.
+    for (const uint64_t start = m_Work; m_Work - start < kWorkPerStep;) {
         m_State->choicePending = 0;
         GameState::CopyField(m_State->scriptName, m_Reader->Name());
         const bool have = m_Reader->ReadLine(m_Line);

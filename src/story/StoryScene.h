@@ -50,10 +50,18 @@ class CStoryScene : public CScene {
     void StartWait(uint32_t ms);
 
     CScriptReader* Reader() const { return m_Reader.get(); }
+    // The work of the scene's readers so far (lines read by the interpreter, the label search and the
+    // blocks, scripts opened), in CScriptReader's units. A step ends once it has done kWorkPerStep, so
+    // that a script that loops for ever leaves the window answering: the loop goes on in the next frame.
+    // The budget is some 30,000 short lines, a few milliseconds; an ordinary step needs far less.
+    static constexpr uint64_t kWorkPerStep = 1 << 15;
+    uint64_t WorkDone() const { return m_Work; }
 
     // The commands that show something of their own or leave the scene begin here: the voice of the last
     // message is stopped unless it still belongs to the next one (voiceCountdown above 1).
     void StopVoiceUnlessKept();
+    // The channel that voice plays on (voiceChannel; 21 before any voice was played).
+    int CurrentVoiceChannel() const;
 
     // Backlog browsing: one message older, one message newer (the wheel and the bar's buttons 3 and 4).
     void BacklogBack();
@@ -290,6 +298,7 @@ class CStoryScene : public CScene {
 
     GameState* m_State = nullptr;
     GlobalData* m_Global = nullptr;
+    uint64_t m_Work = 0;  // charged by every reader of the scene
     std::unique_ptr<CScriptReader> m_Reader;
     CScriptLine m_Line;     // the line being carried out
     CScriptLine m_Scratch;  // lines read by blocks and the label search
