@@ -9,6 +9,7 @@
 #include "media/Display.h"
 #include "media/LayerTable.h"
 #include "shell/Application.h"
+#include "shell/InputRouter.h"
 #include "story/GameState.h"
 #include "story/ScriptBlocks.h"
 #include "story/StoryScene.h"
@@ -49,6 +50,10 @@ void CStoryScene::CmdSelect() {
     m_State->scriptLine -= 1;
     selectPending = true;
     m_State->choicePending = 1;
+    // Skipping that the menu command or the skip button started ends at a choice, so that the pick is the
+    // player's and what follows it is read; held Ctrl skips on, as long as it is held.
+    const CInputRouter* router = m_App->InputRouter();
+    if (m_App->skipMode && !(router && router->ctrlHeld)) m_App->StopSkip();
 
     std::vector<CChoiceOption> options;
     ReadChoiceBlock(*m_Reader, m_Scratch, options);
