@@ -4,6 +4,7 @@
 #include "base/System.h"
 #include "media/LayerTable.h"
 #include "media/Surface.h"
+#include "shell/Scene.h"
 
 namespace {
 

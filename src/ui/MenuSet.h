@@ -12,8 +12,8 @@
 #include <string>
 
 #include "base/Timer.h"
-#include "shell/Scene.h"
 
+class CHelpSink;
 class CLayerTable;
 
 class CMenuSet {
