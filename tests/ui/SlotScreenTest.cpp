@@ -6,12 +6,14 @@
 
 #include "UiTest.h"
 #include "base/Encoding.h"
+#include "media/Backdrop.h"
 #include "save/SaveSlots.h"
 #include "save/SlotScreen.h"
 #include "story/GameState.h"
 #include "support/TestPictures.h"
 #include "ui/LogoScene.h"
 #include "ui/MainMenuScene.h"
+#include "ui/ScreenMode.h"
 #include "ui/TitleScene.h"
 
 namespace fs = std::filesystem;
@@ -330,6 +332,78 @@ TEST_F(SlotScreenTest, LoadingFromTheMainMenuRunsTheSequenceAndReturnsToTheStory
     EXPECT_EQ(CLoadScreen::State(), 0);
     EXPECT_EQ(CMainMenuScene::State(), 0);
     EXPECT_STREQ(app->GetGameState()->scriptName, "scr/begin.txt");
+}
+
+TEST_F(SlotScreenTest, TheBackItemLeavesAfterHalfASecondAndGivesBackTheMenusAndFrameFlags) {
+    StartAt(kSceneStory);
+    Frames(2);
+    SetMenus(*app, screenmenus::kStory);
+    app->layerMode = true;
+    app->helpWindowVisible = false;
+    app->OpenSave();
+    Frames(2);
+    EXPECT_FALSE(app->MainWindow()->MenuEnabled(menu::kSave));
+    EXPECT_FALSE(app->MainWindow()->MenuEnabled(menu::kReturnToTitle));
+    EXPECT_TRUE(app->MainWindow()->MenuEnabled(menu::kQuit));
+    EXPECT_TRUE(app->helpWindowVisible);
+    Frames(40);
+    Move(kItemX, ItemY(5));
+    Frames(2);
+    EXPECT_EQ(Save().Page(), 5);
+    EXPECT_FALSE(HasPicture(239));
+    Click(kItemX, ItemY(5));
+    Frames(1);
+    const uint32_t chosen = Now();
+    EXPECT_EQ(CSaveScreen::State(), 105);
+    EXPECT_EQ(Save().Menu().Frame(5), 2);
+    EXPECT_EQ(SoundEvents(59, "play"), 1);
+    ASSERT_TRUE(RunUntil([&] { return !app->OverlayOpen(kOverlaySave); }, 100));
+    EXPECT_GE(Now() - chosen, 500u);
+    EXPECT_LT(Now() - chosen, 560u);
+    EXPECT_TRUE(app->layerMode);
+    EXPECT_FALSE(app->helpWindowVisible);
+    EXPECT_TRUE(app->MainWindow()->MenuEnabled(menu::kSave));
+    EXPECT_TRUE(app->MainWindow()->MenuEnabled(menu::kReturnToTitle));
+    // Nothing was saved, but a fresh installation gets its file when the screen goes.
+    EXPECT_FALSE(fs::exists(CSaveSlots::kPath));
+    Frames(2);
+    EXPECT_EQ(ReadFileBytes(CSaveSlots::kPath).size(), 30u * 312580u);
+}
+
+TEST_F(SlotScreenTest, LoadingFromTheStoryStartsANewStorySceneFromTheSlot) {
+    auto record = std::make_unique<GameState>();
+    record->Reset();
+    record->slotUsed = 1;
+    record->vars[2] = 15;
+    record->layerShown[90] = 1;
+    GameState::CopyField(record->layerFile[90], "interface/title/bg.bmp");
+    GameState::CopyField(record->scriptName, "scr/begin.txt");
+    WriteSlotFile(0, *record);
+    OpenOverStory(false);
+    CRecordingScene::log.clear();
+    Move(kItemX, ItemY(0));
+    Frames(2);
+    Move(kRowX, RowY(0));
+    Frames(2);
+    Click(kRowX, RowY(0));
+    ASSERT_TRUE(RunUntil([&] { return !app->OverlayOpen(kOverlayLoad); }, 200));
+    Frames(2);
+    EXPECT_EQ(app->CurrentSceneId(), kSceneStory);
+    EXPECT_EQ(app->GetGameState()->vars[2], 15);
+    // The old story scene was reset and replaced.
+    int resets = 0, made = 0;
+    for (const std::string& line : CRecordingScene::log) {
+        resets += line == "reset 3";
+        made += line == "ctor 3";
+    }
+    EXPECT_GE(resets, 1);
+    EXPECT_EQ(made, 1);
+    // The background came back from the slot; the screen's own pictures are gone.
+    ASSERT_NE(Layers().Backdrop(), nullptr);
+    EXPECT_NE(Layers().Backdrop()->Layer(90).surface, nullptr);
+    EXPECT_FALSE(HasPicture(299));
+    EXPECT_FALSE(HasPicture(300));
+    EXPECT_TRUE(app->layerMode);
 }
 
 }  // namespace
