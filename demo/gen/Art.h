@@ -22,5 +22,10 @@ void DrawHeroine(CCanvas& canvas, int heroine, int costume, int pose, float scal
 void MakeBackgrounds(COutput& out);
 void MakeCharacters(COutput& out);
 void MakeEvents(COutput& out, CTextPainter& text);
+// A column of equal menu plates with a label: frame 0 normal, 1 under the pointer, 2 chosen, 3 unavailable.
+CCanvas Plates(CTextPainter& text, int w, int fh, int frames, const std::string& label, int size,
+               float radius, CRgba accent, bool leftAligned = false);
+// The save and load screens' pages: page items, row plates, digits, marks and title strips.
+void MakeSlotPages(COutput& out, CTextPainter& text);
 void MakeInterface(COutput& out, CTextPainter& text, const std::string& sourceDir);
 void MakeCinema(COutput& out, CTextPainter& text);

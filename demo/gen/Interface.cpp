@@ -42,62 +42,6 @@ void Sparkle(CCanvas& c, float cx, float cy, float r, CRgba col) {
         r * 0.8f);
 }
 
-// A column of equal frames: 0 normal, 1 under the pointer, 2 chosen, 3 unavailable.
-CCanvas Plates(CTextPainter& text, int w, int fh, int frames, const std::string& label, int size,
-               float radius, CRgba accent, bool leftAligned = false) {
-    CCanvas c(w, fh * frames);
-    for (int f = 0; f < frames; ++f) {
-        const float y0 = f * fh + 1.5f, y1 = (f + 1) * fh - 1.5f;
-        CRgba top = Mix(kNavy, Hex(0x3a4a8a), 0.5f), bottom = kNavy, edge = WithAlpha(accent, 0.7f),
-              ink = kWhite;
-        float alpha = 0.82f;
-        if (f == 1) {
-            top = Mix(accent, kWhite, 0.35f);
-            bottom = Scale(accent, 0.75f);
-            edge = kWhite;
-            ink = Hex(0x1a1430);
-            alpha = 0.95f;
-        } else if (f == 2) {
-            top = Mix(kPink, kWhite, 0.3f);
-            bottom = Hex(0xd0507a);
-            edge = kWhite;
-            alpha = 0.95f;
-        } else if (f == 3) {
-            top = Hex(0x505058);
-            bottom = Hex(0x303036);
-            edge = Hex(0x707078);
-            ink = Hex(0x9a9aa2);
-            alpha = 0.7f;
-        }
-        c.Fill(
-            0, y0, w, y1,
-            [=](float x, float y) { return sdf::RoundRect(x, y, 1.5f, y0, w - 1.5f, y1, radius); },
-            [=](float, float y) { return WithAlpha(Mix(top, bottom, (y - y0) / (y1 - y0)), alpha); });
-        c.FillSolid(
-            0, y0, w, y1,
-            [=](float x, float y) {
-                return std::fabs(sdf::RoundRect(x, y, 1.5f, y0, w - 1.5f, y1, radius)) - 0.7f;
-            },
-            edge);
-        // A soft sheen on the upper half.
-        c.FillSolid(
-            0, y0, w, y1,
-            [=](float x, float y) {
-                return std::max(sdf::RoundRect(x, y, 3, y0 + 2, w - 3, y1 - 2, radius), y - (y0 + y1) / 2);
-            },
-            Hex(0xffffff, 0.12f));
-        const int tw = text.Measure(label, size, 600);
-        const int tx = leftAligned ? 16 : (w - tw) / 2, ty = static_cast<int>(y0 + (y1 - y0 - size) / 2);
-        CTextStyle style;
-        style.weight = 600;
-        style.shadow = Hex(0x000000, f == 1 || f == 2 ? 0.0f : 0.6f);
-        style.shadowOffset = 1;
-        text.Draw(c, tx, ty, label, size, ink, style);
-        if (leftAligned && f > 0 && f < 3) Star(c, w - 18, (y0 + y1) / 2, 7, f == 1 ? Hex(0x1a1430) : kWhite);
-    }
-    return c;
-}
-
 std::vector<std::vector<std::string>> ReadTable(const std::string& path) {
     std::ifstream in(path);
     if (!in) throw std::runtime_error("cannot read " + path);
@@ -402,6 +346,62 @@ void MakeRulesAndPhotos(COutput& out, CTextPainter& text) {
 
 }  // namespace
 
+// A column of equal frames: 0 normal, 1 under the pointer, 2 chosen, 3 unavailable.
+CCanvas Plates(CTextPainter& text, int w, int fh, int frames, const std::string& label, int size,
+               float radius, CRgba accent, bool leftAligned) {
+    CCanvas c(w, fh * frames);
+    for (int f = 0; f < frames; ++f) {
+        const float y0 = f * fh + 1.5f, y1 = (f + 1) * fh - 1.5f;
+        CRgba top = Mix(kNavy, Hex(0x3a4a8a), 0.5f), bottom = kNavy, edge = WithAlpha(accent, 0.7f),
+              ink = kWhite;
+        float alpha = 0.82f;
+        if (f == 1) {
+            top = Mix(accent, kWhite, 0.35f);
+            bottom = Scale(accent, 0.75f);
+            edge = kWhite;
+            ink = Hex(0x1a1430);
+            alpha = 0.95f;
+        } else if (f == 2) {
+            top = Mix(kPink, kWhite, 0.3f);
+            bottom = Hex(0xd0507a);
+            edge = kWhite;
+            alpha = 0.95f;
+        } else if (f == 3) {
+            top = Hex(0x505058);
+            bottom = Hex(0x303036);
+            edge = Hex(0x707078);
+            ink = Hex(0x9a9aa2);
+            alpha = 0.7f;
+        }
+        c.Fill(
+            0, y0, w, y1,
+            [=](float x, float y) { return sdf::RoundRect(x, y, 1.5f, y0, w - 1.5f, y1, radius); },
+            [=](float, float y) { return WithAlpha(Mix(top, bottom, (y - y0) / (y1 - y0)), alpha); });
+        c.FillSolid(
+            0, y0, w, y1,
+            [=](float x, float y) {
+                return std::fabs(sdf::RoundRect(x, y, 1.5f, y0, w - 1.5f, y1, radius)) - 0.7f;
+            },
+            edge);
+        // A soft sheen on the upper half.
+        c.FillSolid(
+            0, y0, w, y1,
+            [=](float x, float y) {
+                return std::max(sdf::RoundRect(x, y, 3, y0 + 2, w - 3, y1 - 2, radius), y - (y0 + y1) / 2);
+            },
+            Hex(0xffffff, 0.12f));
+        const int tw = text.Measure(label, size, 600);
+        const int tx = leftAligned ? 16 : (w - tw) / 2, ty = static_cast<int>(y0 + (y1 - y0 - size) / 2);
+        CTextStyle style;
+        style.weight = 600;
+        style.shadow = Hex(0x000000, f == 1 || f == 2 ? 0.0f : 0.6f);
+        style.shadowOffset = 1;
+        text.Draw(c, tx, ty, label, size, ink, style);
+        if (leftAligned && f > 0 && f < 3) Star(c, w - 18, (y0 + y1) / 2, 7, f == 1 ? Hex(0x1a1430) : kWhite);
+    }
+    return c;
+}
+
 void MakeInterface(COutput& out, CTextPainter& text, const std::string& sourceDir) {
     MakeLogoAndTitle(out, text);
     MakeMainMenu(out, text);
@@ -409,4 +409,5 @@ void MakeInterface(COutput& out, CTextPainter& text, const std::string& sourceDi
     MakeOptions(out, text, sourceDir);
     MakePrologue(out, text, sourceDir);
     MakeRulesAndPhotos(out, text);
+    MakeSlotPages(out, text);
 }

@@ -1,5 +1,6 @@
 #include "shell/SceneFactory.h"
 
+#include "save/SlotScreen.h"
 #include "shell/Scene.h"
 #include "story/StoryScene.h"
 #include "ui/LogoScene.h"
@@ -16,6 +17,10 @@ CScene* GameSceneFactory(CApplication* app, int id) {
             return new CStoryScene(app);
         case kSceneMainMenu:
             return new CMainMenuScene(app);
+        case kSceneLoad:
+            return new CLoadScreen(app);
+        case kSceneSave:
+            return new CSaveScreen(app);
         default:
             return nullptr;
     }

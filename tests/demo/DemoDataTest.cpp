@@ -167,6 +167,40 @@ TEST_F(DemoDataTest, ManifestHoldsEveryFileTheScreensName) {
         }
 }
 
+TEST_F(DemoDataTest, TheSlotScreensPicturesHoldThreeFramesWithAlphaMaps) {
+    std::vector<std::string> rows = {"subhead", "tsuki",    "nichi", "ji",   "fun",   "gassyuku",   "bar",
+                                     "new",     "b_hyphen", "gozen", "gogo", "yakan", "tutorial04", "back"};
+    for (int d = 0; d <= 9; ++d) {
+        rows.push_back("s_" + std::to_string(d));
+        rows.push_back("b_" + std::to_string(d));
+    }
+    for (int p = 1; p <= 5; ++p) rows.push_back("page" + std::to_string(p));
+    for (const auto& name : rows) {
+        const std::string path = "interface/data/" + name + ".bmp";
+        SCOPED_TRACE(path);
+        const auto* e = Find(path);
+        ASSERT_NE(e, nullptr);
+        EXPECT_NE(Find("interface/data/" + name + ".alp"), nullptr);
+        EXPECT_EQ(e->height % 3, 0);
+        EXPECT_GT(e->height, 0);
+    }
+    // Digits of a set share their size, so that the two places of a number line up.
+    for (const char* set : {"s_", "b_"})
+        for (int d = 1; d <= 9; ++d) {
+            const auto* zero = Find(std::string("interface/data/") + set + "0.bmp");
+            const auto* digit = Find(std::string("interface/data/") + set + std::to_string(d) + ".bmp");
+            ASSERT_TRUE(zero && digit);
+            EXPECT_EQ(digit->width, zero->width);
+            EXPECT_EQ(digit->height, zero->height);
+        }
+    for (const char* strip : {"interface/data/page_title_save.bmp", "interface/data/page_title_load.bmp",
+                              "interface/data/tutorial02.bmp"}) {
+        EXPECT_NE(Find(strip), nullptr) << strip;
+        EXPECT_NE(Find(std::string(strip).replace(std::string(strip).size() - 3, 3, "alp")), nullptr)
+            << strip;
+    }
+}
+
 TEST_F(DemoDataTest, EveryFileLoadsWithTheGameReaders) {
     int pictures = 0, sounds = 0, scripts = 0;
     for (const auto& [path, e] : manifest) {
