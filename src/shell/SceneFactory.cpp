@@ -4,6 +4,8 @@
 #include "story/StoryScene.h"
 #include "ui/LogoScene.h"
 #include "ui/MainMenuScene.h"
+#include "ui/SetupScene.h"
+#include "ui/SystemMenuScene.h"
 #include "ui/TitleScene.h"
 
 CScene* GameSceneFactory(CApplication* app, int id) {
@@ -16,6 +18,10 @@ CScene* GameSceneFactory(CApplication* app, int id) {
             return new CStoryScene(app);
         case kSceneMainMenu:
             return new CMainMenuScene(app);
+        case kSceneSetup:
+            return new CSetupScene(app);
+        case kSceneSystemMenu:
+            return new CSystemMenuScene(app);
         default:
             return nullptr;
     }
