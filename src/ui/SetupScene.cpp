@@ -3,6 +3,7 @@
 #include <string>
 
 #include "base/Encoding.h"
+#include "media/Display.h"
 #include "media/LayerTable.h"
 #include "media/SoundManager.h"
 #include "shell/Application.h"
@@ -257,11 +258,18 @@ void CSetupScene::ShowHelpLine(int help) {
     layers->CreateLayer(kHelpLayer, 800, 144, true, false);
     layers->MoveTo(kHelpLayer, 0, kHelpTop);
     CSurface* s = layers->Layer(kHelpLayer).surface;
-    if (s && m_Font && help > 0) {
-        // White text on black, whose own brightness becomes its opacity.
-        m_Font->DrawString(*s, 60, 25, Utf8ToSjis(kHelp[help][0]), 0xFFFFFF);
-        if (*kHelp[help][1]) m_Font->DrawString(*s, 60, 57, Utf8ToSjis(kHelp[help][1]), 0xFFFFFF);
-        s->AlphaFromSurface(*s);
+    CDisplay* display = m_App->MainWindow() ? m_App->MainWindow()->GetDisplay() : nullptr;
+    if (s && display && m_Font && help > 0) {
+        // White pixels whose opacity is the text drawn white on black.
+        CSurface* ink = display->CreateSurface(800, 144);
+        if (ink) {
+            ink->Fill(0, 0, 800, 144, 0);
+            m_Font->DrawString(*ink, 60, 25, Utf8ToSjis(kHelp[help][0]), 0xFFFFFF);
+            if (*kHelp[help][1]) m_Font->DrawString(*ink, 60, 57, Utf8ToSjis(kHelp[help][1]), 0xFFFFFF);
+            s->Fill(0, 0, 800, 144, 0xFFFFFF);
+            s->AlphaFromSurface(*ink);
+        }
+        display->ReleaseSurface(ink);
     }
     layers->ShowLayer(kHelpLayer, 0, 0);
 }
@@ -534,7 +542,8 @@ void CSetupScene::Hover(int x, int y) {
     for (int row = 0; row < kRows && help == 0; ++row) {
         if (!RowVisible(row, m_Scroll)) continue;
         bool over = Inside(kLabelLayer + row, x, y);
-        for (int i = 0; i < kRowDefs[row].count; ++i) over = over || Inside(kRowDefs[row].buttons[i].layer, x, y);
+        for (int i = 0; i < kRowDefs[row].count; ++i)
+            over = over || Inside(kRowDefs[row].buttons[i].layer, x, y);
         if (over) help = row + 1;
     }
     int buttonHover = 0;
