@@ -1,6 +1,9 @@
-// The interface pictures: maker logo, warning, title, main menu, conversation bar, view buttons, the
-// click-wait mark, choice options, the prologue's staff names, rule pictures and a few bfh pictures.
+// The interface pictures: maker logo, warning, title, main menu, system menu, setup screen, conversation bar,
+// view buttons, the click-wait mark, choice options, the prologue's staff names, rule pictures and a few bfh
+// pictures.
 
+#include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -344,6 +347,99 @@ void MakeRulesAndPhotos(COutput& out, CTextPainter& text) {
     out.Picture("effect/chart_a.bmp", soft, true);
 }
 
+// A page title as the main menu's: a dark plate, a gold rule and the name in two scripts.
+CCanvas PageTitle(CTextPainter& text, const char* name, const char* english) {
+    CCanvas page(800, 60);
+    page.Fill(
+        0, 8, 800, 52, [](float x, float y) { return sdf::RoundRect(x, y, -20, 10, 520, 50, 20); },
+        [](float x, float) { return Hex(0x101840, 0.8f * Clamp01(1.2f - x / 520)); });
+    page.FillSolid(
+        0, 0, 800, 60, [](float x, float y) { return sdf::Capsule(x, y, 0, 50, 560, 50, 0.8f); },
+        WithAlpha(kGold, 0.9f));
+    Star(page, 40, 30, 12, kGold);
+    CTextStyle st;
+    st.weight = 700;
+    st.bottom = kGold;
+    text.Draw(page, 64, 16, name, 28, kWhite, st);
+    text.Draw(page, 64 + text.Measure(name, 28, 700) + 24, 26, english, 16, Hex(0xaab4e0), {});
+    return page;
+}
+
+void MakeSystemMenu(COutput& out, CTextPainter& text) {
+    out.Picture("interface/system/page_title.bmp", PageTitle(text, "システムメニュー", "SYSTEM"), true);
+    const std::pair<const char*, const char*> items[] = {
+        {"menu01", "ロード"},         {"menu02", "セーブ"},      {"menu03", "環境設定"},
+        {"menu04", "ゲームに戻る"},   {"menu05", "終了"},        {"menu06", "タイトルに戻る"},
+        {"menu07", "ゲームを続ける"}, {"menu08", "ゲームを終了"}};
+    for (const auto& [name, label] : items)
+        out.Picture(std::string("interface/system/") + name + ".bmp",
+                    Plates(text, 220, 36, 3, label, 18, 10, kGold, true), true);
+}
+
+// The setup screen's scroll arrows: five steps of a pulse (columns) in three states (rows: normal,
+// under the pointer, unavailable).
+CCanvas ScrollArrow(bool up) {
+    constexpr int w = 40, h = 30;
+    CCanvas c(w * 5, h * 3);
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 5; ++col) {
+            const float x0 = col * w, y0 = row * h;
+            const float pulse = 0.5f + 0.5f * std::sin(col * 1.2566f);
+            const CRgba fill = row == 2 ? Hex(0x606068, 0.6f)
+                               : row == 1
+                                   ? Mix(kWhite, kGold, 0.3f * pulse)
+                                   : WithAlpha(Mix(kGold, kWhite, 0.5f * pulse), 0.75f + 0.25f * pulse);
+            const float tip =
+                up ? y0 + 4 + 3 * (1 - pulse) * (row != 2) : y0 + h - 4 - 3 * (1 - pulse) * (row != 2);
+            const float base = up ? y0 + h - 6 : y0 + 6;
+            c.FillSolid(
+                x0, y0, x0 + w, y0 + h,
+                [=](float x, float y) {
+                    return PolygonDistance({{x0 + w / 2.0f, tip}, {x0 + w - 6, base}, {x0 + 6, base}}, x, y);
+                },
+                fill);
+        }
+    }
+    return c;
+}
+
+void MakeSetup(COutput& out, CTextPainter& text) {
+    out.Picture("interface/setup/page_title.bmp", PageTitle(text, "環境設定", "CONFIG"), true);
+    const char* rows[] = {"画面サイズ", "色数",         "ウィンドウ透明度", "文字の速さ",
+                          "ルビ表示",   "オートモード", "スキップ条件",     "画面効果",
+                          "ＢＧＭ音量", "効果音音量",   "ボイス音量",       "初期設定に戻す"};
+    for (int i = 0; i < 12; ++i) {
+        char name[48];
+        std::snprintf(name, sizeof name, "interface/setup/menu%02d.bmp", i + 1);
+        out.Picture(name, Plates(text, 168, 36, 3, rows[i], 16, 8, kGold, true), true);
+    }
+    struct CButtonArt {
+        const char* label;
+        int width;
+    };
+    const CButtonArt buttons[] = {{"ウィンドウ", 132}, {"フルスクリーン", 132},
+                                  {"16bit", 72},       {"24bit", 72},
+                                  {"32bit", 72},       {"0%", 70},
+                                  {"25%", 70},         {"50%", 70},
+                                  {"75%", 70},         {"100%", 70},
+                                  {"瞬間", 88},        {"速い", 88},
+                                  {"普通", 88},        {"ON", 70},
+                                  {"OFF", 70},         {"既読のみ", 100},
+                                  {"すべて", 86},      {"選択肢まで", 100},
+                                  {"キャンセル", 100}, {"ＯＫ", 100}};
+    for (int i = 0; i < 20; ++i) {
+        char name[48];
+        std::snprintf(name, sizeof name, "interface/setup/button%02d.bmp", i + 1);
+        const bool pair = i >= 18;
+        out.Picture(name,
+                    Plates(text, buttons[i].width, pair ? 34 : 36, 3, buttons[i].label, pair ? 16 : 15, 8,
+                           pair ? kPink : kGold),
+                    true);
+    }
+    out.Picture("interface/setup/up.bmp", ScrollArrow(true), true);
+    out.Picture("interface/setup/down.bmp", ScrollArrow(false), true);
+}
+
 }  // namespace
 
 // A column of equal frames: 0 normal, 1 under the pointer, 2 chosen, 3 unavailable.
@@ -405,6 +501,8 @@ CCanvas Plates(CTextPainter& text, int w, int fh, int frames, const std::string&
 void MakeInterface(COutput& out, CTextPainter& text, const std::string& sourceDir) {
     MakeLogoAndTitle(out, text);
     MakeMainMenu(out, text);
+    MakeSystemMenu(out, text);
+    MakeSetup(out, text);
     MakeConversation(out, text);
     MakeOptions(out, text, sourceDir);
     MakePrologue(out, text, sourceDir);

@@ -5,6 +5,8 @@
 #include "story/StoryScene.h"
 #include "ui/LogoScene.h"
 #include "ui/MainMenuScene.h"
+#include "ui/SetupScene.h"
+#include "ui/SystemMenuScene.h"
 #include "ui/TitleScene.h"
 
 CScene* GameSceneFactory(CApplication* app, int id) {
@@ -21,6 +23,10 @@ CScene* GameSceneFactory(CApplication* app, int id) {
             return new CLoadScreen(app);
         case kSceneSave:
             return new CSaveScreen(app);
+        case kSceneSetup:
+            return new CSetupScene(app);
+        case kSceneSystemMenu:
+            return new CSystemMenuScene(app);
         default:
             return nullptr;
     }

@@ -50,6 +50,16 @@ void CStoryScene::OnMouseWheel(HWindow, int direction) {
         BacklogForward();
 }
 
+void CStoryScene::OnKeyDown(HWindow, uint32_t key) {
+    if (key != vk::Escape) return;
+    // An animated display that the skip runner is waiting on must finish first, and a scene replay has
+    // no menu to offer.
+    const bool runnerWaits =
+        (trustAnimating || netaAnimating) && m_App->GetConfig().Record().skipCondition == 2;
+    if (runnerWaits || (m_State && m_State->flags[800])) return;
+    m_App->OpenSystemMenu();
+}
+
 // ---- dictionary links
 
 // Links count only in the message the player is reading: not while the backlog is shown, not in the zoom

@@ -33,6 +33,8 @@ class CStoryScene : public CScene {
     void OnLButtonDown(HWindow, int x, int y) override;
     void OnMouseMove(HWindow, int x, int y) override;
     void OnMouseWheel(HWindow, int direction) override;
+    // Escape opens the system menu.
+    void OnKeyDown(HWindow, uint32_t key) override;
     void OnIdle(HWindow) override;
     void ResetSequence() override;
     void RunSequence() override;
