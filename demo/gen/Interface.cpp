@@ -15,7 +15,9 @@ namespace {
 
 const CRgba kNavy = Hex(0x141a3a), kGold = Hex(0xffd77a), kPink = Hex(0xff9ab8), kWhite = Hex(0xffffff);
 
-void Star(CCanvas& c, float cx, float cy, float r, CRgba col, float feather = 1.0f) {
+}  // namespace
+
+void Star(CCanvas& c, float cx, float cy, float r, CRgba col, float feather) {
     std::vector<CPoint> star;
     for (int k = 0; k < 10; ++k) {
         const float a = -1.5708f + k * 0.6283f, rr = k % 2 ? r * 0.42f : r;
@@ -25,6 +27,8 @@ void Star(CCanvas& c, float cx, float cy, float r, CRgba col, float feather = 1.
         cx - r - 2, cy - r - 2, cx + r + 2, cy + r + 2,
         [star](float x, float y) { return PolygonDistance(star, x, y); }, col, feather);
 }
+
+namespace {
 
 void Sparkle(CCanvas& c, float cx, float cy, float r, CRgba col) {
     c.FillSolid(
@@ -42,9 +46,10 @@ void Sparkle(CCanvas& c, float cx, float cy, float r, CRgba col) {
         r * 0.8f);
 }
 
-// A column of equal frames: 0 normal, 1 under the pointer, 2 chosen, 3 unavailable.
+}  // namespace
+
 CCanvas Plates(CTextPainter& text, int w, int fh, int frames, const std::string& label, int size,
-               float radius, CRgba accent, bool leftAligned = false) {
+               float radius, CRgba accent, bool leftAligned) {
     CCanvas c(w, fh * frames);
     for (int f = 0; f < frames; ++f) {
         const float y0 = f * fh + 1.5f, y1 = (f + 1) * fh - 1.5f;
@@ -97,6 +102,8 @@ CCanvas Plates(CTextPainter& text, int w, int fh, int frames, const std::string&
     }
     return c;
 }
+
+namespace {
 
 std::vector<std::vector<std::string>> ReadTable(const std::string& path) {
     std::ifstream in(path);
@@ -409,4 +416,5 @@ void MakeInterface(COutput& out, CTextPainter& text, const std::string& sourceDi
     MakeOptions(out, text, sourceDir);
     MakePrologue(out, text, sourceDir);
     MakeRulesAndPhotos(out, text);
+    MakeDictionary(out, text);
 }

@@ -1,5 +1,8 @@
 #include "shell/SceneFactory.h"
 
+#include "extras/GuideDisclaimerScene.h"
+#include "extras/IllustratedGuideScene.h"
+#include "extras/WordDictionaryScene.h"
 #include "shell/Scene.h"
 #include "story/StoryScene.h"
 #include "ui/LogoScene.h"
@@ -16,6 +19,12 @@ CScene* GameSceneFactory(CApplication* app, int id) {
             return new CStoryScene(app);
         case kSceneMainMenu:
             return new CMainMenuScene(app);
+        case kSceneDictionary:
+            return new CWordDictionaryScene(app);
+        case kSceneGuide:
+            return new CIllustratedGuideScene(app);
+        case kSceneGuideDisclaimer:
+            return new CGuideDisclaimerScene(app);
         default:
             return nullptr;
     }
