@@ -29,8 +29,8 @@ CCanvas Keyed(const CCanvas& src) {
 }
 
 // A dark translucent-looking panel with a gold rim (drawn opaque: the windows are plain pictures).
-CCanvas Panel(int w, int h, float radius = 10) {
-    CCanvas c(w, h, Hex(0x0b1030));
+CCanvas Panel(int w, int h, float radius = 10, CRgba ground = Hex(0x0b1030)) {
+    CCanvas c(w, h, ground);
     c.Fill(
         0, 0, w, h, [=](float x, float y) { return sdf::RoundRect(x, y, 1, 1, w - 1, h - 1, radius); },
         [=](float, float y) { return Mix(Hex(0x1c2658), Hex(0x0d1234), y / h); });
@@ -142,7 +142,7 @@ void Digits(COutput& out, CTextPainter& text) {
 CCanvas HillScene(int w, int h) {
     CCanvas c = NightSky(w, h, 7);
     c.Fill(
-        0, 0, w, h, [=](float x, float y) { return y - (h * 0.78f - 18 * std::sin(x / w * 3.1f)); },
+        0, 0, w, h, [=](float x, float y) { return (h * 0.78f - 18 * std::sin(x / w * 3.1f)) - y; },
         [](float, float) { return Hex(0x0a1408); });
     // Two watchers on the hill.
     for (int i = 0; i < 2; ++i) {
@@ -284,7 +284,7 @@ void MakeDictionary(COutput& out, CTextPainter& text) {
 
     // The notice before the guide.
     CCanvas notice = NightSky(800, 600, 3);
-    CCanvas plate = Panel(560, 220, 16);
+    CCanvas plate = Panel(560, 220, 16, {});
     notice.Draw(plate, 120, 190);
     CTextStyle st;
     st.weight = 700;
