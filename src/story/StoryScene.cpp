@@ -8,6 +8,7 @@
 #include "save/GlobalData.h"
 #include "shell/Application.h"
 #include "story/GameState.h"
+#include "story/ReadMarks.h"
 #include "story/StoryLayers.h"
 
 namespace {
@@ -25,7 +26,7 @@ const char* const kClickSound = "snd/sys/se04.ogg";
 
 int CStoryScene::s_Sequence = 0;
 
-CStoryScene::CStoryScene(CApplication* app) : CScene(app) {
+CStoryScene::CStoryScene(CApplication* app) : CScene(app), m_ReadMarks(std::make_unique<CReadMarks>()) {
     m_State = app ? app->GetGameState() : nullptr;
     m_Global = app ? app->GetGlobalData() : nullptr;
     if (!app) return;
@@ -38,7 +39,7 @@ CStoryScene::CStoryScene(CApplication* app) : CScene(app) {
     if (!app->WindowEffect()) app->StartWindowEffect();
     // 3. Saving and loading are not offered while a scene replay runs.
     if (CMainWindow* w = app->MainWindow()) {
-        const bool replay = m_State && m_State->flags[800];
+        const bool replay = m_State && m_State->flags[gs::kFlagReplay];
         w->SetMenus({.returnToTitle = !replay,
                      .quit = true,
                      .save = !replay,
@@ -49,6 +50,7 @@ CStoryScene::CStoryScene(CApplication* app) : CScene(app) {
     }
     // 4. The message of the saved position is shown again (5. the backlog starts empty).
     if (m_State && m_State->windowText[0] != '\0') app->ShowMessage(m_State->windowName, m_State->windowText);
+    m_ReadMarks->LoadReadMarks();
     // 6. The members start cleared by their initialisers.
     if (m_State) {
         // 7. The script of the saved position, at the saved line; the position itself stays as saved.
@@ -99,6 +101,7 @@ CStoryScene::~CStoryScene() {
     m_App->StopSkip();
     ReleaseViews();
     m_Reader.reset();
+    m_ReadMarks->SaveReadMarks();
     if (m_HandCursor) CSystem::Platform().Window().SetCursor(ECursor::Arrow);
     m_App->effectInPlainMode = false;
     m_App->helpWindowVisible = false;
@@ -136,10 +139,10 @@ void CStoryScene::RunSequence() {
 void CStoryScene::Update() {
     if (!m_State) return;
     // A heroine out of the running keeps her trust pinned at level 1 with 0 points.
-    for (int k = 1; k <= 4; ++k) {
-        if (m_State->flags[k]) {
-            m_State->vars[2 + k] = 1;
-            m_State->vars[6 + k] = 0;
+    for (int h = 0; h < gs::kHeroineCount; ++h) {
+        if (m_State->flags[gs::FlagOut(h)]) {
+            m_State->vars[gs::VarTrustLevel(h)] = 1;
+            m_State->vars[gs::VarTrustPoints(h)] = 0;
         }
     }
     // Outside the second window nothing of the backlog is shown.
@@ -198,6 +201,7 @@ void CStoryScene::Step() {
             voiceForText = false;
             return;
         }
+        MarkLineRead();
         switch (ClassifyScriptLine(m_Line, &command)) {
             case EScriptLineKind::Blank:
             case EScriptLineKind::Comment:

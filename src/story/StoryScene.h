@@ -22,6 +22,7 @@
 
 struct GameState;
 class GlobalData;
+class CReadMarks;
 
 class CStoryScene : public CScene {
   public:
@@ -145,9 +146,23 @@ class CStoryScene : public CScene {
     void OfferZoomForUpdate();
     void ReapplyView(uint32_t transitionMs);
 
+    // ---- what outlives the playthrough (StoryMarks.cpp)
+    // The asset catalogues: a picture, scenario or music name the catalogue knows sets its global flag.
+    void RecordSpritePicture(const char* name);
+    void RecordEventPicture(const char* name);
+    void RecordScenario(const char* name);
+    void RecordMusic(const char* name);
+    // The read marks of every script, loaded with the scene and written to their file when it ends.
+    bool IsRead(const char* script, int32_t line) const;
+    const CReadMarks& ReadMarks() const { return *m_ReadMarks; }
+    // Every line the interpreter reads is marked read (turned off only to measure the bare step).
+    bool lineMarking = true;
+
   private:
     // One interpreter step (the scene's per-frame work once nothing holds it).
     void Step();
+    // Marks the line just read, under the script it was read from.
+    void MarkLineRead();
     void Execute(const CScriptCommandInfo& command, const CScriptLine& line);
     // The end of a step that showed a message: the voice goes on with this message or stops.
     void AfterMessage();
@@ -284,6 +299,7 @@ class CStoryScene : public CScene {
     bool m_Halted = false;        // the story has been left; nothing more runs in this scene
     bool m_OpenFailed = false;    // the script of the saved position could not be opened
     CBacklog m_Backlog;
+    std::unique_ptr<CReadMarks> m_ReadMarks;
     CChoiceEntry m_Choices[6];
     int m_ChoiceCount = 0;
     bool m_ChoiceToLabel = false;

@@ -149,7 +149,7 @@ void CMainMenuScene::RunSequence() {
             break;
         case 200:
             // The main story without the prologue: scripts test flag 1000; the state is not reset.
-            if (state) state->flags[1000] = 1;
+            if (state) state->flags[gs::kFlagMainStory] = 1;
             BlankHelp();
             m_Columns[kStart]->SetFrame(1, 2);
             ClickSound();
@@ -238,7 +238,7 @@ void CMainMenuScene::RunSequence() {
         case 1000: {
             const int item = State() == 900 ? 0 : 1;
             ChooseScreenItem(*m_Columns[kDictionary], item);
-            if (state) state->flags[999] = 0;
+            if (state) state->flags[gs::kFlagReturnToStory] = 0;
             SetState(0);
             m_App->CallScene(item == 0 ? kSceneDictionary : kSceneGuideDisclaimer);
             break;
