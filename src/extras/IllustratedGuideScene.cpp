@@ -113,7 +113,7 @@ void CIllustratedGuideScene::RunSequence() {
             for (const CButtonDef& b : kButtonDefs) PutFrameButton(layers, b.layer, b.file, b.x, kButtonY);
             PutPictures(layers, kCounter);
             for (int i = 0; i < 4; ++i) m_App->LoadSound(kFirstSoundChannel + i, kSounds[i]);
-            m_Target = std::clamp(state ? state->vars[999] : 0, 0, kPages);
+            m_Target = std::clamp(state ? state->vars[gs::kVarGuidePage] : 0, 0, kPages);
             m_Page = -1;
             m_HoveredButton = m_HoveredScroll = -1;
             m_Dragging = false;
@@ -350,7 +350,7 @@ void CIllustratedGuideScene::OnMouseMove(HWindow, int x, int y) {
 
 void CIllustratedGuideScene::Leave() {
     const GameState* state = m_App->GetGameState();
-    SetState(state && state->flags[999] ? 400 : 300);
+    SetState(state && state->flags[gs::kFlagReturnToStory] ? 400 : 300);
 }
 
 void CIllustratedGuideScene::OnLButtonDown(HWindow, int x, int y) {

@@ -110,7 +110,7 @@ void CWordDictionaryScene::RunSequence() {
             PutFrameButton(layers, kDownLayer, "interface/dictionary/button_02.bmp", kScrollX, 384);
             m_HoveredLine = m_HoveredButton = m_HoveredScroll = m_HoveredLink = m_SelectedRow = -1;
             m_Dragging = false;
-            const int entry = state ? state->vars[998] : 0;
+            const int entry = state ? state->vars[gs::kVarDictionaryEntry] : 0;
             ShowList(entry);
             // A link from a message: its term is pointed at on the first line.
             if (entry != 0) PointAtList(230, 92);
@@ -289,7 +289,7 @@ void CWordDictionaryScene::OnMouseMove(HWindow, int x, int y) {
 
 void CWordDictionaryScene::Leave() {
     const GameState* state = m_App->GetGameState();
-    SetState(state && state->flags[999] ? 400 : 300);
+    SetState(state && state->flags[gs::kFlagReturnToStory] ? 400 : 300);
 }
 
 void CWordDictionaryScene::OnLButtonDown(HWindow, int x, int y) {
@@ -336,7 +336,8 @@ void CWordDictionaryScene::OnLButtonDown(HWindow, int x, int y) {
     for (int i = 0; i < kLines; ++i) {
         if (!LayerHit(layers, kFirstLinkLayer + i, x, y)) continue;
         m_App->PlaySound(kSoundSelect, false, 0, 0);
-        if (GameState* state = m_App->GetGameState()) state->vars[999] = m_Words.Entry(m_First + i).link;
+        if (GameState* state = m_App->GetGameState())
+            state->vars[gs::kVarGuidePage] = m_Words.Entry(m_First + i).link;
         SetState(200);
         return;
     }

@@ -24,8 +24,8 @@ class GuideTest : public CExtrasTest {
     G* Scene() { return dynamic_cast<G*>(app->CurrentScene()); }
     void Open(int page, bool fromStory = false) {
         StartAt(kSceneGuide);
-        app->GetGameState()->vars[999] = page;
-        app->GetGameState()->flags[999] = fromStory ? 1 : 0;
+        app->GetGameState()->vars[gs::kVarGuidePage] = page;
+        app->GetGameState()->flags[gs::kFlagReturnToStory] = fromStory ? 1 : 0;
         ASSERT_TRUE(RunUntil([] { return G::State() == 10; }));
         ASSERT_NE(Scene(), nullptr);
     }

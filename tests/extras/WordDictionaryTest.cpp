@@ -30,8 +30,8 @@ class WordDictionaryTest : public CExtrasTest {
     void Open(int entry, bool fromStory) {
         StartAt(kSceneDictionary);
         GameState* state = app->GetGameState();
-        state->vars[998] = entry;
-        state->flags[999] = fromStory ? 1 : 0;
+        state->vars[gs::kVarDictionaryEntry] = entry;
+        state->flags[gs::kFlagReturnToStory] = fromStory ? 1 : 0;
         ASSERT_TRUE(RunUntil([] { return D::State() == 10; }));
         ASSERT_NE(Scene(), nullptr);
     }
@@ -94,7 +94,7 @@ TEST_F(WordDictionaryTest, TheLinkIconOfATermOpensTheGuideOnItsPage) {
     EXPECT_TRUE(HasPicture(539 + 2));  // entry 2 links to page 4
     EXPECT_FALSE(HasPicture(539 + 1));
     Click(kLinkX, LinkY(2));
-    EXPECT_EQ(app->GetGameState()->vars[999], 4);
+    EXPECT_EQ(app->GetGameState()->vars[gs::kVarGuidePage], 4);
     ASSERT_TRUE(RunUntil([&] { return app->CurrentSceneId() == kSceneGuide; }));
     EXPECT_EQ(D::State(), 0);
     EXPECT_FALSE(HasPicture(D::kListLayer));
@@ -133,11 +133,11 @@ TEST_F(WordDictionaryTest, LeavingFollowsFlag999) {
 
 TEST_F(WordDictionaryTest, TheGuideButtonOpensTheGuideWithoutTouchingItsPage) {
     Open(0, false);
-    app->GetGameState()->vars[999] = 0;
+    app->GetGameState()->vars[gs::kVarGuidePage] = 0;
     Click(kGuideX, kButtonY);
     EXPECT_EQ(D::State(), 200);
     ASSERT_TRUE(RunUntil([&] { return app->CurrentSceneId() == kSceneGuide; }, 20));
-    EXPECT_EQ(app->GetGameState()->vars[999], 0);
+    EXPECT_EQ(app->GetGameState()->vars[gs::kVarGuidePage], 0);
 }
 
 TEST_F(WordDictionaryTest, EightEntriesShowWithoutAThumbAndDoNotScroll) {
