@@ -19,13 +19,18 @@ CCanvas DrawScene(EScene scene, float scale);
 // Pose 0 calm, 1 smiling, 2 surprised. The figure is drawn into a 400 x 600 box at (ox, oy) times scale.
 void DrawHeroine(CCanvas& canvas, int heroine, int costume, int pose, float scale, float ox, float oy);
 
+// A star of five points.
+void Star(CCanvas& c, float cx, float cy, float r, CRgba col, float feather = 1.0f);
+// A column of equal frames: 0 normal, 1 under the pointer, 2 chosen, 3 unavailable.
+CCanvas Plates(CTextPainter& text, int w, int fh, int frames, const std::string& label, int size,
+               float radius, CRgba accent, bool leftAligned = false);
+
 void MakeBackgrounds(COutput& out);
 void MakeCharacters(COutput& out);
 void MakeEvents(COutput& out, CTextPainter& text);
-// A column of equal menu plates with a label: frame 0 normal, 1 under the pointer, 2 chosen, 3 unavailable.
-CCanvas Plates(CTextPainter& text, int w, int fh, int frames, const std::string& label, int size,
-               float radius, CRgba accent, bool leftAligned = false);
 // The save and load screens' pages: page items, row plates, digits, marks and title strips.
 void MakeSlotPages(COutput& out, CTextPainter& text);
 void MakeInterface(COutput& out, CTextPainter& text, const std::string& sourceDir);
 void MakeCinema(COutput& out, CTextPainter& text);
+// The word dictionary, the star guide and its notice.
+void MakeDictionary(COutput& out, CTextPainter& text);

@@ -18,7 +18,9 @@ namespace {
 
 const CRgba kNavy = Hex(0x141a3a), kGold = Hex(0xffd77a), kPink = Hex(0xff9ab8), kWhite = Hex(0xffffff);
 
-void Star(CCanvas& c, float cx, float cy, float r, CRgba col, float feather = 1.0f) {
+}  // namespace
+
+void Star(CCanvas& c, float cx, float cy, float r, CRgba col, float feather) {
     std::vector<CPoint> star;
     for (int k = 0; k < 10; ++k) {
         const float a = -1.5708f + k * 0.6283f, rr = k % 2 ? r * 0.42f : r;
@@ -28,6 +30,8 @@ void Star(CCanvas& c, float cx, float cy, float r, CRgba col, float feather = 1.
         cx - r - 2, cy - r - 2, cx + r + 2, cy + r + 2,
         [star](float x, float y) { return PolygonDistance(star, x, y); }, col, feather);
 }
+
+namespace {
 
 void Sparkle(CCanvas& c, float cx, float cy, float r, CRgba col) {
     c.FillSolid(
@@ -508,4 +512,5 @@ void MakeInterface(COutput& out, CTextPainter& text, const std::string& sourceDi
     MakePrologue(out, text, sourceDir);
     MakeRulesAndPhotos(out, text);
     MakeSlotPages(out, text);
+    MakeDictionary(out, text);
 }

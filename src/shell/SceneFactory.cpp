@@ -1,5 +1,8 @@
 #include "shell/SceneFactory.h"
 
+#include "extras/GuideDisclaimerScene.h"
+#include "extras/IllustratedGuideScene.h"
+#include "extras/WordDictionaryScene.h"
 #include "save/SlotScreen.h"
 #include "shell/Scene.h"
 #include "story/StoryScene.h"
@@ -27,6 +30,12 @@ CScene* GameSceneFactory(CApplication* app, int id) {
             return new CSetupScene(app);
         case kSceneSystemMenu:
             return new CSystemMenuScene(app);
+        case kSceneDictionary:
+            return new CWordDictionaryScene(app);
+        case kSceneGuide:
+            return new CIllustratedGuideScene(app);
+        case kSceneGuideDisclaimer:
+            return new CGuideDisclaimerScene(app);
         default:
             return nullptr;
     }

@@ -1,0 +1,207 @@
+// The dictionary and the guide in the sample game through tovel-play: from a link in a message to the
+// dictionary, on to the guide by a term's link and back to the same message; and from the main menu
+// through the notice into the guide, its contents and two pages.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/Png.h"
+#include "support/PlayRun.h"
+#include "support/TestPlatform.h"
+
+namespace fs = std::filesystem;
+
+#ifdef TOVEL_DEMO_DIR
+
+namespace {
+
+const std::vector<std::string> kPlayOptions = {"--frame-ms", "33"};
+
+class CGameCopy {
+  public:
+    CGameCopy() {
+        for (const auto& entry : fs::directory_iterator(TOVEL_DEMO_DIR)) {
+            if (entry.path().filename() == "sav") continue;
+            fs::copy(entry.path(), m_Dir.Path() / entry.path().filename(), fs::copy_options::recursive);
+        }
+    }
+    const fs::path& Path() const { return m_Dir.Path(); }
+
+  private:
+    CTempDir m_Dir;
+};
+
+class CShot {
+  public:
+    explicit CShot(const fs::path& png) { m_Ok = ReadPngRgb32(png.string(), m_Pixels, m_Width, m_Height); }
+    bool Ok() const { return m_Ok && m_Width == 800 && m_Height == 600; }
+    uint32_t At(int x, int y) const { return m_Pixels[static_cast<size_t>(y) * m_Width + x]; }
+    // Pixels of the box (right and bottom excluded) that the test accepts.
+    template <typename Pred>
+    int Count(int left, int top, int right, int bottom, Pred pred) const {
+        int n = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x) {
+                const uint32_t p = At(x, y);
+                n += pred(static_cast<int>(p >> 16 & 0xFF), static_cast<int>(p >> 8 & 0xFF),
+                          static_cast<int>(p & 0xFF));
+            }
+        return n;
+    }
+
+  private:
+    std::vector<uint32_t> m_Pixels;
+    int m_Width = 0, m_Height = 0;
+    bool m_Ok = false;
+};
+
+bool Red(int r, int g, int b) {
+    return r > 200 && g < 90 && b < 90;
+}
+// The guide's accent colours (155, 155, 255) and (150, 150, 255), blended at the glyphs' edges.
+bool Accent(int r, int g, int b) {
+    return b > 200 && r > 110 && r < 190 && g > 110 && g < 190;
+}
+bool White(int r, int g, int b) {
+    return r > 220 && g > 220 && b > 220;
+}
+
+std::vector<long long> Scenes(const CPlayResult& r) {
+    std::vector<long long> ids;
+    for (const auto& line : r.Events("scene")) ids.push_back(CPlayResult::IntField(line, "id"));
+    return ids;
+}
+
+// The logo, the title and the main menu passed by clicks: the main menu's columns are open from 11 s.
+const char kToTheMainMenu[] =
+    "200 lclick 400 300\n"
+    "2000 lclick 400 300\n"
+    "6700 lclick 400 300\n";
+
+}  // namespace
+
+// "本編から", then the messages read by clicks up to 茉莉's "何がって、彗星だよ！" (shown from about
+// 28 s), whose link "彗星" lies at x 190-235 of the message's first line.
+TEST(ExtrasE2e, ALinkInAMessageOpensTheDictionaryTheGuideAndComesBack) {
+    CGameCopy game;
+    std::string in = std::string(kToTheMainMenu) +
+                     "10200 move 150 130\n"
+                     "11000 move 420 170\n"
+                     "11400 lclick 420 170\n";
+    for (int t = 15000; t <= 22950; t += 450) in += std::to_string(t) + " lclick 400 180\n";
+    const fs::path dir = game.Path();
+    in +=
+        "24500 lclick 400 180\n"
+        "26000 lclick 400 180\n"
+        "27500 lclick 400 180\n"
+        "28500 move 212 512\n"
+        "28550 shot " +
+        (dir / "message.png").string() +
+        "\n"
+        "28600 lclick 212 512\n"
+        "29000 move 300 100\n"
+        "30000 shot " +
+        (dir / "dictionary.png").string() +
+        "\n"
+        // The link icon of the first line: 彗星 links to page 9.
+        "30200 move 714 103\n"
+        "30500 lclick 714 103\n"
+        "32000 shot " +
+        (dir / "guide9.png").string() +
+        "\n"
+        // Leave: flag 999 is still set, so back to the story.
+        "32200 lclick 248 440\n"
+        "34000 shot " +
+        (dir / "back.png").string() + "\n";
+    const CPlayResult r = RunTovelPlay(dir, in, {"--frame-ms", "33", "--until-ms", "35000"});
+    ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+    EXPECT_EQ(Scenes(r), (std::vector<long long>{1, 2, 5, 3, 18, 19, 3}));
+    EXPECT_TRUE(r.Events("msgbox").empty()) << r.Events("msgbox").front();
+    // The term's voice, once, on channel 29.
+    int voices = 0;
+    for (const auto& line : r.Events("sound"))
+        if (CPlayResult::IntField(line, "ch") == 29 && CPlayResult::StrField(line, "op") == "load") {
+            ++voices;
+            EXPECT_EQ(CPlayResult::StrField(line, "file"), "voice/sio_0002.ogg");
+        }
+    EXPECT_EQ(voices, 1);
+
+    const CShot message(dir / "message.png"), dictionary(dir / "dictionary.png"), guide(dir / "guide9.png"),
+        back(dir / "back.png");
+    ASSERT_TRUE(message.Ok() && dictionary.Ok() && guide.Ok() && back.Ok());
+    // The first list line (the linked term) in red; the help window below holds its explanation in white.
+    EXPECT_GT(dictionary.Count(228, 88, 400, 122, Red), 100);
+    EXPECT_EQ(dictionary.Count(228, 124, 650, 410, Red), 0);
+    EXPECT_GT(dictionary.Count(20, 500, 600, 600, White), 400);
+    // Page 9 of the guide: accent words and white lines on its page.
+    EXPECT_GT(guide.Count(50, 100, 400, 240, Accent), 50);
+    EXPECT_GT(guide.Count(50, 100, 400, 240, White), 300);
+    // Back at the same message: the message window as it was before the link was clicked.
+    int changed = 0;
+    for (int y = 456; y < 600; ++y)
+        for (int x = 0; x < 680; ++x) changed += message.At(x, y) != back.At(x, y);
+    EXPECT_LT(changed, 800 * 144 / 50);
+}
+
+// The main menu's 辞典 column, "星の図鑑": the notice, the guide's contents, page 4 by its contents row,
+// the contents again, page 1, and a right click back to the main menu.
+TEST(ExtrasE2e, FromTheMainMenuTheNoticeLeadsToTheGuide) {
+    CGameCopy game;
+    const fs::path dir = game.Path();
+    const std::string in = std::string(kToTheMainMenu) +
+                           "10200 move 150 288\n"
+                           "11000 move 420 328\n"
+                           "11400 lclick 420 328\n"
+                           "14000 shot " +
+                           (dir / "notice.png").string() +
+                           "\n"
+                           "18000 move 300 357\n"
+                           "18200 shot " +
+                           (dir / "contents.png").string() +
+                           "\n"
+                           "18500 lclick 300 357\n"
+                           "20500 shot " +
+                           (dir / "page4.png").string() +
+                           "\n"
+                           "21000 lclick 656 440\n"
+                           "22000 lclick 300 140\n"
+                           "24000 shot " +
+                           (dir / "page1.png").string() +
+                           "\n"
+                           "24500 rclick 400 300\n";
+    const CPlayResult r = RunTovelPlay(dir, in, {"--frame-ms", "33", "--until-ms", "26000"});
+    ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+    EXPECT_EQ(Scenes(r), (std::vector<long long>{1, 2, 5, 20, 19, 5}));
+    EXPECT_TRUE(r.Events("msgbox").empty()) << r.Events("msgbox").front();
+    long long noticeAt = -1, guideAt = -1;
+    for (const auto& line : r.Events("scene")) {
+        if (CPlayResult::IntField(line, "id") == 20) noticeAt = CPlayResult::IntField(line, "t");
+        if (CPlayResult::IntField(line, "id") == 19) guideAt = CPlayResult::IntField(line, "t");
+    }
+    // Four seconds of the notice, its fades and waits around them.
+    EXPECT_GE(guideAt - noticeAt, 4000 + 600);
+    EXPECT_LT(guideAt - noticeAt, 4000 + 2000);
+
+    const CShot notice(dir / "notice.png"), contents(dir / "contents.png"), page4(dir / "page4.png"),
+        page1(dir / "page1.png");
+    ASSERT_TRUE(notice.Ok() && contents.Ok() && page4.Ok() && page1.Ok());
+    // The contents: row 0 a white heading, rows 1-6 in the accent colour.
+    // (White glyphs' edges over the blue window blend into a few accent-like pixels.)
+    const int headingAccent = contents.Count(122, 97, 400, 121, Accent);
+    const int linkAccent = contents.Count(142, 128, 400, 152, Accent);
+    EXPECT_GT(contents.Count(122, 97, 400, 121, White), 50);
+    EXPECT_GT(linkAccent, 50);
+    EXPECT_LT(headingAccent * 10, linkAccent);
+    EXPECT_LT(contents.Count(142, 128, 400, 152, White) * 10, linkAccent);
+    // Page 4 and page 1 differ, and each has text in both colours.
+    int differ = 0;
+    for (int y = 80; y < 416; ++y)
+        for (int x = 33; x < 767; ++x) differ += page4.At(x, y) != page1.At(x, y);
+    EXPECT_GT(differ, 10000);
+    EXPECT_GT(page4.Count(33, 80, 767, 416, Accent), 50);
+    EXPECT_GT(page1.Count(33, 80, 767, 416, Accent), 50);
+}
+
+#endif
