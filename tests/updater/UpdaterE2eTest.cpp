@@ -6,7 +6,6 @@
 #include <string>
 
 #include "UpdaterTestKit.h"
-#include "platform/InstanceLock.h"
 #include "support/PlayRun.h"
 #include "support/TestPlatform.h"
 #include "updater/MessageSink.h"
@@ -91,16 +90,16 @@ TEST(UpdaterE2e, InstalledGameRunsAndReadsTheNewArchiveAfterTheUpdate) {
     EXPECT_EQ(Mode(game / "tovel"), 0755u);
     EXPECT_EQ(ReadFileBytes(game / "scr.dat"), newArchive);
 
-    // The installed program starts: with the single-instance lock held it reaches that check (after the
-    // SDL start-up, which a broken program would not pass) and ends at once with 0, writing nothing.
+    // The installed program starts: on SDL's dummy video driver it gets through the SDL start-up (which a
+    // broken program would not pass) to the display check, which refuses a driver that shows nothing with
+    // its message and status 1, before it takes the lock or writes anything.
     const fs::path runtime = dir.Path() / "runtime";
     fs::create_directories(runtime);
-    const int lock = AcquireInstanceLockFile(runtime.string(), "Tovel");
-    ASSERT_GE(lock, 0);
-    const CProgramRun started = RunProgram(game, {"timeout", "60", (game / "tovel").string()},
-                                           {"XDG_RUNTIME_DIR=" + runtime.string(), "SDL_AUDIODRIVER=dummy"});
-    ReleaseInstanceLock(lock);
-    EXPECT_EQ(started.exitCode, 0) << started.stderrText;
+    const CProgramRun started =
+        RunProgram(game, {"timeout", "60", (game / "tovel").string()},
+                   {"XDG_RUNTIME_DIR=" + runtime.string(), "SDL_AUDIODRIVER=dummy", "SDL_VIDEODRIVER=dummy"});
+    EXPECT_EQ(started.exitCode, 1) << started.stderrText;
+    EXPECT_NE(started.stderrText.find("tovel: no display"), std::string::npos) << started.stderrText;
     EXPECT_FALSE(fs::exists(game / "sav"));
 
     // The game in the installation folder reads the story from the new archive.
