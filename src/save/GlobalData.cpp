@@ -13,7 +13,7 @@ const char* const kPath = "sav/global.sav";
 
 // The fresh calendar: for each day 1-14 and each of the twelve hours (8, 9, 10, 11, 13, 14, 15, 16,
 // 18, 19, 20, 21), the plates of heroines 0-3, one digit each.
-const char* const kFreshCalendar[14][12] = {
+const char* const kFreshCalendar[gd::kCalendarDays][gd::kCalendarHours] = {
     {"0008", "0080", "0800", "0000", "8888", "8888", "8888", "8888", "0808", "0080", "8888", "8800"},
     {"8080", "0808", "8080", "0008", "8888", "8888", "8888", "8888", "0008", "8880", "8888", "8880"},
     {"8088", "0008", "8800", "8000", "8888", "8888", "8888", "8888", "0008", "8888", "8888", "8088"},
@@ -34,10 +34,10 @@ const char* const kFreshCalendar[14][12] = {
 
 void GlobalData::ResetGlobalData() {
     std::memset(m_Bytes, 0, sizeof m_Bytes);
-    for (int day = 0; day < 14; ++day)
-        for (int hour = 0; hour < 12; ++hour)
-            for (int k = 0; k < 4; ++k)
-                SetVariable(day * 48 + hour * 4 + k, kFreshCalendar[day][hour][k] - '0');
+    for (int day = 0; day < gd::kCalendarDays; ++day)
+        for (int hour = 0; hour < gd::kCalendarHours; ++hour)
+            for (int k = 0; k < gd::kCalendarHeroines; ++k)
+                SetVariable(gd::VarCalendarCell(day, hour, k), kFreshCalendar[day][hour][k] - '0');
 }
 
 void GlobalData::LoadGlobalData() {
@@ -61,11 +61,11 @@ void GlobalData::SetFlag(int n, uint8_t value) {
 }
 
 int32_t GlobalData::Variable(int n) const {
-    return n >= 0 && n < kVariableCount ? Word(500 + n) : 0;
+    return n >= 0 && n < kVariableCount ? Word(gd::WordOfVariable(n)) : 0;
 }
 
 void GlobalData::SetVariable(int n, int32_t value) {
-    if (n >= 0 && n < kVariableCount) SetWord(500 + n, value);
+    if (n >= 0 && n < kVariableCount) SetWord(gd::WordOfVariable(n), value);
 }
 
 int32_t GlobalData::Word(int index) const {

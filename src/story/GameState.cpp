@@ -14,10 +14,12 @@ void GameState::Reset() {
     saveMinute = 59;
     saveSecond = 59;
     CopyField(scriptName, "scr/begin.txt");
-    vars[1] = 1;  // day 1
-    vars[2] = 8;  // 8 o'clock
-    for (int k = 3; k <= 6; ++k) vars[k] = 1;
-    for (int k = 7; k <= 10; ++k) vars[k] = 0;
+    vars[gs::kVarDay] = 1;
+    vars[gs::kVarHour] = 8;
+    for (int h = 0; h < gs::kHeroineCount; ++h) {
+        vars[gs::VarTrustLevel(h)] = 1;
+        vars[gs::VarTrustPoints(h)] = 0;
+    }
 }
 
 namespace {

@@ -4,18 +4,69 @@
 // zero-terminated Shift-JIS string, bytes hold 0 or 1 unless noted. The story scene keeps it current after
 // every line it reads, so that the save screen can copy it at any time and a new story scene can resume
 // from it.
-//
-// Variables and flags with a fixed meaning:
-//   variable 1 day of the calendar (from 1), 2 hour of the day (8-11, 13-16, 18-21),
-//   3-6 trust level of heroines 1-4, 7-10 trust points, 11-14 neta points, 21-186 the meeting table of
-//   the coming block (37-40: the places chosen on the action screen), 980 view state kept while the
-//   dictionary is open, 998 dictionary entry to open;
-//   flags 1-4 heroine 1-4 is out of the running, 750 the zoom view covers event pictures, 800 scene replay
-//   mode, 993-996 and 999 view state kept while the dictionary is open (996 also the auto mode),
-//   997/998 set by the system menu before the save or load screen, 1000 main story started from the main
-//   menu, 1001-1118 closed places of the action screen.
 #include <cstddef>
 #include <cstdint>
+
+// The script variables and flags with a fixed meaning for the engine, the screens and the simulation; the
+// scripts may use every other number freely. Heroines are numbered 0-3 here, as the game's commands number
+// them; plan rows 0-3 are the four hours of the coming block.
+namespace gs {
+
+constexpr int kHeroineCount = 4;
+
+// ---- variables
+constexpr int kVarDay = 1;   // day of the story calendar, from 1
+constexpr int kVarHour = 2;  // hour of the day: 8-11, 13-16, 18-21
+// Per heroine: trust level 1-5, trust points within the level, neta points 0-10.
+constexpr int VarTrustLevel(int heroine) {
+    return 3 + heroine;
+}
+constexpr int VarTrustPoints(int heroine) {
+    return 7 + heroine;
+}
+constexpr int VarNeta(int heroine) {
+    return 11 + heroine;
+}
+// The meeting table of the coming block: for each of four alternatives, heroine and plan row, a place id
+// and the plate it leaves in the calendar. Alternative a's places are 16 variables from 21, 71, 111 or
+// 151; its plates follow 20 numbers later.
+constexpr int VarMeetingPlace(int alternative, int heroine, int row) {
+    return (alternative == 0 ? 21 : 31 + 40 * alternative) + 4 * heroine + row;
+}
+constexpr int VarMeetingPlate(int alternative, int heroine, int row) {
+    return VarMeetingPlace(alternative, heroine, row) + 20;
+}
+// Per plan row: the place chosen on the action screen, which the script reads after it.
+constexpr int VarChosenPlace(int row) {
+    return 37 + row;
+}
+constexpr int kVarViewState = 980;        // view state (0-3) kept while the dictionary is open
+constexpr int kVarDictionaryEntry = 998;  // dictionary entry to open
+constexpr int kVarGuidePage = 999;        // guide page chosen by a dictionary term's link
+
+// ---- flags
+// Per heroine: out of the running (her trust stays pinned, her place stays closed).
+constexpr int FlagOut(int heroine) {
+    return 1 + heroine;
+}
+constexpr int kFlagEventZoom = 750;      // the zoom view also covers event pictures
+constexpr int kFlagReplay = 800;         // scene replay: the story was started from the replay gallery
+constexpr int kFlagViewZoom = 993;       // at the dictionary's opening: the zoom view was engaged
+constexpr int kFlagViewAlt = 994;        // at the dictionary's opening: the alternate view was engaged
+constexpr int kFlagZoomButton = 995;     // at the dictionary's opening: the zoom button was offered
+constexpr int kFlagAltButton = 996;      // at the dictionary's opening: the alternate button was offered
+constexpr int kFlagAutoMode = 996;       // the auto mode of #auto, sharing the alternate button's flag
+constexpr int kFlagSaveFromMenu = 997;   // the system menu opened the save screen
+constexpr int kFlagLoadFromMenu = 998;   // the system menu opened the load screen
+constexpr int kFlagReturnToStory = 999;  // the dictionary was opened from the story and returns to it
+constexpr int kFlagMainStory = 1000;     // the player started the main story from the main menu
+// The action screen's closed items: 28 per plan row (menu order), from 1001, 1031, 1061 and 1091.
+constexpr int kPlaceItemCount = 28;
+constexpr int FlagPlaceClosed(int row, int item) {
+    return 1001 + 30 * row + item;
+}
+
+}  // namespace gs
 
 struct GameState {
     static constexpr int kVariableCount = 1001;
@@ -84,6 +135,11 @@ struct GameState {
         CopyField(dest, N, source);
     }
 };
+
+// The named numbers stay inside the record.
+static_assert(gs::VarMeetingPlate(3, gs::kHeroineCount - 1, GameState::kPlanRows - 1) == 186);
+static_assert(gs::kVarGuidePage < GameState::kVariableCount);
+static_assert(gs::FlagPlaceClosed(GameState::kPlanRows - 1, gs::kPlaceItemCount - 1) == 1118);
 
 static_assert(sizeof(GameState) == 312580);
 static_assert(offsetof(GameState, slotUsed) == 0);

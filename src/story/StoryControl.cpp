@@ -157,10 +157,10 @@ void CStoryScene::EndStory() {
     for (int ch = 0; ch < kSoundChannels - 1; ++ch)
         if (m_App->Sound() && m_App->Sound()->IsLoaded(ch)) m_App->StopSound(ch, 0, 0);
     if (CLayerTable* layers = m_App->Layers()) layers->StartTransition(1, 0);
-    if (m_State->flags[800]) {
+    if (m_State->flags[gs::kFlagReplay]) {
         m_App->CallScene(kSceneReplayGallery);
     } else {
-        if (m_Global) m_Global->SetFlag(0, 1);  // the story has been finished once
+        if (m_Global) m_Global->SetFlag(gd::kFlagStoryCompleted, 1);
         m_App->CallScene(kSceneTitle);
     }
     m_State->Reset();
@@ -209,15 +209,16 @@ void CStoryScene::CmdGlobalSetFlag(const CScriptLine& line) {
     if (m_Global && ValidGlobalFlag(n, line)) m_Global->GlobalSetFlag(n, ScriptNumber(line[2]));
 }
 
-// #avr a b c d t: t := the average of the variables named by a-d, leaving out heroine k (flag k set).
+// #avr a b c d t: t := the average of the variables named by a-d, one per heroine, leaving out the
+// heroines out of the running.
 void CStoryScene::CmdAvr(const CScriptLine& line) {
     const int32_t target = ScriptNumber(line[5]);
     if (!ValidVariable(target, line)) return;
     int64_t sum = 0;  // wide, so that four large values cannot overflow
     int count = 0;
-    for (int k = 1; k <= 4; ++k) {
-        if (m_State->flags[k]) continue;
-        const int32_t n = ScriptNumber(line[k]);
+    for (int h = 0; h < gs::kHeroineCount; ++h) {
+        if (m_State->flags[gs::FlagOut(h)]) continue;
+        const int32_t n = ScriptNumber(line[1 + h]);
         if (!ValidVariable(n, line)) return;
         sum += m_State->vars[n];
         ++count;

@@ -91,13 +91,13 @@ bool CStoryScene::LinkClick(int x, int y) {
     const int id = m_App->MessageWindow()->GetLayout().GetLink(index).id;
     m_App->PlaySound(kClickChannel, false, 0, 0);
     m_App->clickAdvance = false;
-    m_State->flags[999] = 1;
-    m_State->vars[998] = id - 1;
-    m_State->flags[995] = zoomOffered ? 1 : 0;
-    m_State->flags[996] = altOffered ? 1 : 0;
-    m_State->vars[980] = viewState;
-    m_State->flags[993] = (viewState == 1 || viewState == 3) ? 1 : 0;
-    m_State->flags[994] = (viewState == 2 || viewState == 3) ? 1 : 0;
+    m_State->flags[gs::kFlagReturnToStory] = 1;
+    m_State->vars[gs::kVarDictionaryEntry] = id - 1;
+    m_State->flags[gs::kFlagZoomButton] = zoomOffered ? 1 : 0;
+    m_State->flags[gs::kFlagAltButton] = altOffered ? 1 : 0;
+    m_State->vars[gs::kVarViewState] = viewState;
+    m_State->flags[gs::kFlagViewZoom] = (viewState == 1 || viewState == 3) ? 1 : 0;
+    m_State->flags[gs::kFlagViewAlt] = (viewState == 2 || viewState == 3) ? 1 : 0;
     m_App->ShowPictureButton(kButtonZoom, false);
     m_App->ShowPictureButton(kButtonSuke, false);
     if (m_HandCursor) {

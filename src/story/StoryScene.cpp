@@ -38,7 +38,7 @@ CStoryScene::CStoryScene(CApplication* app) : CScene(app) {
     if (!app->WindowEffect()) app->StartWindowEffect();
     // 3. Saving and loading are not offered while a scene replay runs.
     if (CMainWindow* w = app->MainWindow()) {
-        const bool replay = m_State && m_State->flags[800];
+        const bool replay = m_State && m_State->flags[gs::kFlagReplay];
         w->SetMenus({.returnToTitle = !replay,
                      .quit = true,
                      .save = !replay,
@@ -136,10 +136,10 @@ void CStoryScene::RunSequence() {
 void CStoryScene::Update() {
     if (!m_State) return;
     // A heroine out of the running keeps her trust pinned at level 1 with 0 points.
-    for (int k = 1; k <= 4; ++k) {
-        if (m_State->flags[k]) {
-            m_State->vars[2 + k] = 1;
-            m_State->vars[6 + k] = 0;
+    for (int h = 0; h < gs::kHeroineCount; ++h) {
+        if (m_State->flags[gs::FlagOut(h)]) {
+            m_State->vars[gs::VarTrustLevel(h)] = 1;
+            m_State->vars[gs::VarTrustPoints(h)] = 0;
         }
     }
     // Outside the second window nothing of the backlog is shown.

@@ -98,7 +98,7 @@ void CStoryScene::CmdRemovefontsize() {
 }
 
 void CStoryScene::CmdAuto(bool on) {
-    m_State->flags[996] = on ? 1 : 0;
+    m_State->flags[gs::kFlagAutoMode] = on ? 1 : 0;
 }
 
 // ---- the backlog

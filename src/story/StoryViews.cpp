@@ -48,12 +48,6 @@ constexpr uint32_t kHandOverMs = 400;
 constexpr int kHoverChannel = 52;
 constexpr int kClickChannel = 53;
 
-// The flags that keep the buttons' visibility across a visit to the dictionary, and the view state.
-constexpr int kFlagZoomButton = 995;
-constexpr int kFlagAltButton = 996;
-constexpr int kFlagEventZoom = 750;
-constexpr int kVarViewState = 980;
-
 // The double-size picture sets are installed as folders or as archives.
 bool Installed(const char* name) {
     std::error_code ec;
@@ -77,18 +71,18 @@ void CStoryScene::InitViews() {
     if (m_State->altViewEnabled) OfferAltView();
     // Back from the dictionary with the alternate view engaged. The value is used up, so that a game
     // saved later starts its views in state 0 when it is loaded.
-    if (m_State->vars[kVarViewState] == kViewAlternate) {
-        m_State->vars[kVarViewState] = 0;
+    if (m_State->vars[gs::kVarViewState] == kViewAlternate) {
+        m_State->vars[gs::kVarViewState] = 0;
         EnterViewState(kViewAlternate);
     }
 }
 
 void CStoryScene::RestoreViewButtons() {
-    if (!m_State->flags[kFlagZoomButton] && !m_State->flags[kFlagAltButton]) return;
-    m_App->ShowPictureButton(kButtonZoom, m_State->flags[kFlagZoomButton] != 0);
-    m_App->ShowPictureButton(kButtonSuke, m_State->flags[kFlagAltButton] != 0);
-    m_State->flags[kFlagZoomButton] = 0;
-    m_State->flags[kFlagAltButton] = 0;
+    if (!m_State->flags[gs::kFlagZoomButton] && !m_State->flags[gs::kFlagAltButton]) return;
+    m_App->ShowPictureButton(kButtonZoom, m_State->flags[gs::kFlagZoomButton] != 0);
+    m_App->ShowPictureButton(kButtonSuke, m_State->flags[gs::kFlagAltButton] != 0);
+    m_State->flags[gs::kFlagZoomButton] = 0;
+    m_State->flags[gs::kFlagAltButton] = 0;
 }
 
 void CStoryScene::ReleaseViews() {
@@ -117,17 +111,17 @@ void CStoryScene::OfferAltView() {
 }
 
 void CStoryScene::CmdZoomOn(bool eventPictures) {
-    if (eventPictures) m_State->flags[kFlagEventZoom] = 1;
+    if (eventPictures) m_State->flags[gs::kFlagEventZoom] = 1;
     m_State->zoomEnabled = 1;
     OfferZoomView();
 }
 
 void CStoryScene::CmdZoomOff() {
-    m_State->flags[kFlagEventZoom] = 0;
+    m_State->flags[gs::kFlagEventZoom] = 0;
     m_State->zoomEnabled = 0;
     zoomRequested = false;
     m_State->zoomViewActive = 0;
-    m_State->flags[kFlagZoomButton] = 0;
+    m_State->flags[gs::kFlagZoomButton] = 0;
     m_App->ReleaseLargePicture();
     zoomOffered = false;
     m_App->ShowPictureButton(kButtonZoom, false);
@@ -161,7 +155,7 @@ void CStoryScene::CmdTransOn() {
 void CStoryScene::CmdTransOff() {
     m_State->altViewEnabled = 0;
     altOffered = false;
-    m_State->flags[kFlagAltButton] = 0;
+    m_State->flags[gs::kFlagAltButton] = 0;
     m_App->ShowPictureButton(kButtonSuke, false);
     m_ViewStep = kStepNone;
     if (viewState == kViewAlternate) {
@@ -231,7 +225,8 @@ const char* CStoryScene::Variant(const char* path, int variant) {
     if (variant == kPlain) {
         GameState::CopyField(m_VariantName, path);
     } else {
-        const std::string name = ViewVariantName(path, kKinds[variant], m_State->flags[kFlagEventZoom] != 0);
+        const std::string name =
+            ViewVariantName(path, kKinds[variant], m_State->flags[gs::kFlagEventZoom] != 0);
         GameState::CopyField(m_VariantName, name.c_str());
     }
     return m_VariantName;

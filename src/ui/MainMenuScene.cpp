@@ -184,7 +184,7 @@ void CMainMenuScene::RunSequence() {
             break;
         case 200:
             // The main story without the prologue: scripts test flag 1000; the state is not reset.
-            if (state) state->flags[1000] = 1;
+            if (state) state->flags[gs::kFlagMainStory] = 1;
             BlankHelp();
             m_Columns[kStart]->SetFrame(1, 2);
             ClickSound();
@@ -279,7 +279,7 @@ void CMainMenuScene::RunSequence() {
         case 1000: {
             const int item = s_State == 900 ? 0 : 1;
             ChooseScreenItem(*m_Columns[kDictionary], item);
-            if (state) state->flags[999] = 0;
+            if (state) state->flags[gs::kFlagReturnToStory] = 0;
             s_State = 0;
             m_App->CallScene(item == 0 ? kSceneDictionary : kSceneGuideDisclaimer);
             break;

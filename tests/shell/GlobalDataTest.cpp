@@ -92,3 +92,25 @@ TEST_F(GlobalDataTest, SaveFailureShowsTheMessageAndKeepsTheRecord) {
     EXPECT_EQ(platform.MessageBoxes()[0].caption, "アプリケーションエラー");
     EXPECT_EQ(g.Flag(3), 1);
 }
+
+// The names of the fixed global numbers: the galleries' groups, the calendar cells and the scroll unit,
+// which is word 1400 of the record.
+TEST_F(GlobalDataTest, NamesHitTheRecordNumbers) {
+    EXPECT_EQ(gd::kFlagStoryCompleted, 0);
+    EXPECT_EQ(gd::FlagSwimsuit(1, 3), 414);  // costume 3 of the second heroine
+    EXPECT_EQ(gd::FlagSwimsuit(3, 7), 438);
+    const int firstScenario[4] = {441, 481, 521, 561};
+    for (int h = 0; h < 4; ++h) EXPECT_EQ(gd::FirstScenarioFlag(h), firstScenario[h]);
+    EXPECT_EQ(gd::FlagMusicTrack(1), 601);
+    EXPECT_EQ(gd::FlagMusicTrack(13), 613);
+    EXPECT_EQ(gd::kFlagEndingMusic, 610);
+    // Day index 11, hour 19 (index 9): "0888" in the fresh calendar.
+    GlobalData g;
+    EXPECT_EQ(gd::VarCalendarCell(11, 9, 1), 11 * 48 + 9 * 4 + 1);
+    EXPECT_EQ(g.Variable(gd::VarCalendarCell(11, 9, 0)), 0);
+    EXPECT_EQ(g.Variable(gd::VarCalendarCell(11, 9, 1)), 8);
+    EXPECT_EQ(gd::VarCalendarCell(13, 11, 3), 671);
+    g.SetVariable(gd::kVarScrollUnit, 2);
+    EXPECT_EQ(g.Word(1400), 2);
+    EXPECT_EQ(g.Variable(900), 2);
+}

@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "base/Encoding.h"
@@ -89,3 +90,44 @@ TEST(GameState, TerminateStringsEndsEveryStringInItsField) {
 }
 
 }  // namespace
+
+// The names stand for the numbers the scripts use: the per-heroine families, the meeting table of four
+// alternatives (places and plates), the chosen places and the closed-item flags of the four plan rows.
+TEST(GameStateNames, FamiliesHitTheScriptNumbers) {
+    for (int h = 0; h < gs::kHeroineCount; ++h) {
+        EXPECT_EQ(gs::VarTrustLevel(h), 3 + h);
+        EXPECT_EQ(gs::VarTrustPoints(h), 7 + h);
+        EXPECT_EQ(gs::VarNeta(h), 11 + h);
+        EXPECT_EQ(gs::FlagOut(h), 1 + h);
+        EXPECT_EQ(gs::VarChosenPlace(h), 37 + h);  // four plan rows, as many as heroines
+    }
+    struct Group {
+        int firstPlace, lastPlace, firstPlate, lastPlate;
+    };
+    const Group groups[4] = {{21, 36, 41, 56}, {71, 86, 91, 106}, {111, 126, 131, 146}, {151, 166, 171, 186}};
+    std::set<int> seen;
+    for (int a = 0; a < 4; ++a) {
+        EXPECT_EQ(gs::VarMeetingPlace(a, 0, 0), groups[a].firstPlace) << a;
+        EXPECT_EQ(gs::VarMeetingPlace(a, 3, 3), groups[a].lastPlace) << a;
+        EXPECT_EQ(gs::VarMeetingPlate(a, 0, 0), groups[a].firstPlate) << a;
+        EXPECT_EQ(gs::VarMeetingPlate(a, 3, 3), groups[a].lastPlate) << a;
+        for (int h = 0; h < 4; ++h)
+            for (int row = 0; row < 4; ++row) {
+                seen.insert(gs::VarMeetingPlace(a, h, row));
+                seen.insert(gs::VarMeetingPlate(a, h, row));
+            }
+    }
+    // Heroine 1, row 1: place 26 and plate 46 in the first alternative, 76 and 96 in the second.
+    EXPECT_EQ(gs::VarMeetingPlace(0, 1, 1), 26);
+    EXPECT_EQ(gs::VarMeetingPlate(0, 1, 1), 46);
+    EXPECT_EQ(gs::VarMeetingPlace(1, 1, 1), 76);
+    EXPECT_EQ(gs::VarMeetingPlate(1, 1, 1), 96);
+    // 128 different variables, none of them a chosen place.
+    EXPECT_EQ(seen.size(), 128u);
+    for (int row = 0; row < 4; ++row) EXPECT_EQ(seen.count(gs::VarChosenPlace(row)), 0u);
+    const int firstClosed[4] = {1001, 1031, 1061, 1091};
+    for (int row = 0; row < 4; ++row) {
+        EXPECT_EQ(gs::FlagPlaceClosed(row, 0), firstClosed[row]);
+        EXPECT_EQ(gs::FlagPlaceClosed(row, gs::kPlaceItemCount - 1), firstClosed[row] + 27);
+    }
+}
