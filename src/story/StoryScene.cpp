@@ -129,7 +129,10 @@ void CStoryScene::RunSequence() {
         PrologueStep();
         return;
     }
-    if (trustAnimating || netaAnimating) return;
+    if (trustAnimating || netaAnimating) {
+        AnimationStep();
+        return;
+    }
     Step();
 }
 
