@@ -268,7 +268,10 @@ void CStoryScene::CmdShowNeta(const CScriptLine& line) {
 // #add_and_show_trust / #add_and_show_neta a b c d: counts the changes up point by point while the script
 // waits; nothing at all in a scene replay.
 void CStoryScene::CmdAddAndShow(bool neta, const CScriptLine& line) {
-    if (m_State->flags[gs::kFlagReplay]) return;
+    if (m_State->flags[gs::kFlagReplay]) {
+        m_RunOn = true;
+        return;
+    }
     for (int k = 0; k < sim::kHeroines; ++k) m_PendingCounts[k] = ScriptNumber(line[1 + k]);
     if (CLayerTable* layers = m_App->Layers()) {
         for (int k = 0; k < sim::kHeroines; ++k) {
@@ -281,6 +284,8 @@ void CStoryScene::CmdAddAndShow(bool neta, const CScriptLine& line) {
     m_AnimationState = kAnimStart;
     m_AnimationFrames = 0;
     (neta ? netaAnimating : trustAnimating) = true;
+    // The start (menus, frame flags) belongs to this frame: a save cannot be asked for meanwhile.
+    AnimationStep();
 }
 
 void CStoryScene::RedrawAnimatedRow(int k) {

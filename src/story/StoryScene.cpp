@@ -213,9 +213,10 @@ void CStoryScene::Step() {
                 break;
         }
         m_MessageShown = false;
+        m_RunOn = false;
         Execute(*command, m_Line);
         if (m_Halted) return;
-        if (command->flow == EScriptFlow::RunsOn) {
+        if (command->flow == EScriptFlow::RunsOn || m_RunOn) {
             voiceForText = false;
             continue;
         }

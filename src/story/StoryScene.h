@@ -335,6 +335,8 @@ class CStoryScene : public CScene {
     int m_AnimationState = 0;
     uint32_t m_AnimationTimer = 0;
     int m_AnimationFrames = 0;
+    // A command that ends the step ran on after all (an animated display in a scene replay).
+    bool m_RunOn = false;
     // The staff-name sequence's timer.
     uint32_t m_PrologueTimer = 0;
 
