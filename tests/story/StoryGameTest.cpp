@@ -361,6 +361,10 @@ class StoryPanelShotTest : public StoryGameTest, public ::testing::WithParamInte
                 a + "t_0" + std::to_string(d) + ".bmp", 16, 16, [](int, int) { return kDigit; }, 255);
     }
     uint32_t At(int x, int y) { return platform.Display().ScreenPixel(x, y); }
+    void Expect(int x, int y, uint32_t colour, int tolerance) {
+        EXPECT_TRUE(Near(At(x, y), Rgb(colour), tolerance))
+            << std::hex << At(x, y) << " wanted " << Rgb(colour) << std::dec << " at " << x << ", " << y;
+    }
     void Shot(const std::string& name) {
         std::filesystem::create_directories(std::string(TOVEL_BINARY_DIR) + "/shots");
         EXPECT_TRUE(platform.WriteScreenshot(std::string(TOVEL_BINARY_DIR) + "/shots/" + name + "_" +
@@ -370,50 +374,53 @@ class StoryPanelShotTest : public StoryGameTest, public ::testing::WithParamInte
 
 TEST_P(StoryPanelShotTest, TrustNetaAndTimeBarAsPresented) {
     platform.SetDesktopDepth(GetParam());
-    const int tolerance = GetParam() == 32 ? 0 : 8;
+    // Alpha 255 of the alp maps blends to 255/256: one step off at 32 bits.
+    const int tolerance = GetParam() == 32 ? 2 : 8;
     WriteShotPictures();
-    BeginWith("#show_day\n#show_trust 1 1 1 1\n#wait 100\n#erase_trust\n#show_neta 1 1 1 1\n#wait 100\n",
-              [](GameState& s) {
-                  s.vars[gs::kVarDay] = 10;
-                  s.vars[gs::kVarHour] = 14;
-                  const int level[4] = {1, 2, 4, 5}, points[4] = {10, 0, 40, 0}, neta[4] = {3, 10, 0, 7};
-                  for (int k = 0; k < 4; ++k) {
-                      s.vars[gs::VarTrustLevel(k)] = level[k];
-                      s.vars[gs::VarTrustPoints(k)] = points[k];
-                      s.vars[gs::VarNeta(k)] = neta[k];
-                  }
-              });
+    BeginWith(
+        "#show_day\n#show_trust 1 1 1 1\n#update 0\n#wait 100\n#erase_trust\n#show_neta 1 1 1 1\n#update 0\n"
+        "#wait 100\n",
+        [](GameState& s) {
+            s.vars[gs::kVarDay] = 10;
+            s.vars[gs::kVarHour] = 14;
+            const int level[4] = {1, 2, 4, 5}, points[4] = {10, 0, 40, 0}, neta[4] = {3, 10, 0, 7};
+            for (int k = 0; k < 4; ++k) {
+                s.vars[gs::VarTrustLevel(k)] = level[k];
+                s.vars[gs::VarTrustPoints(k)] = points[k];
+                s.vars[gs::VarNeta(k)] = neta[k];
+            }
+        });
     Frames(3);
     Shot("trust_timebar");
     // Heroine 0: name plate in front, level 1 picture, the gauge 10 x 120 / 14 = 85 pixels, the frame behind.
-    EXPECT_TRUE(Near(At(590, 284), Rgb(kName), tolerance)) << std::hex << At(590, 284);
-    EXPECT_TRUE(Near(At(733, 284), Rgb(kLevel), tolerance));
-    EXPECT_TRUE(Near(At(742, 284), Rgb(kFrame), tolerance));  // level 1: 8 columns of the level colour
-    EXPECT_TRUE(Near(At(597 + 84, 298), Rgb(kGauge), tolerance));
-    EXPECT_TRUE(Near(At(597 + 86, 298), Rgb(kFrame), tolerance));
-    // Heroine 1: 0 points, no gauge; heroine 2 at level 4: 40 x 120 / 72 = 66; heroine 3 at level 5: full.
-    EXPECT_TRUE(Near(At(600, 338), Rgb(kFrame), tolerance));
-    EXPECT_TRUE(Near(At(597 + 65, 378), Rgb(kGauge), tolerance));
-    EXPECT_TRUE(Near(At(597 + 67, 378), Rgb(kFrame), tolerance));
-    EXPECT_TRUE(Near(At(597 + 119, 418), Rgb(kGauge), tolerance));
-    EXPECT_TRUE(Near(At(730 + 38, 404), Rgb(kLevel), tolerance));  // level 5: 40 columns
+    Expect(590, 284, kName, tolerance);
+    Expect(733, 284, kLevel, tolerance);
+    Expect(742, 284, kFrame, tolerance);  // level 1: 8 columns of the level colour
+    Expect(597 + 84, 298, kGauge, tolerance);
+    Expect(597 + 86, 298, kFrame, tolerance);
+    // Heroine 1: 0 points, no gauge; heroine 2 at level 4: 40 x 120 / 60 = 80; heroine 3 at level 5: full.
+    Expect(600, 338, kFrame, tolerance);
+    Expect(597 + 79, 378, kGauge, tolerance);
+    Expect(597 + 81, 378, kFrame, tolerance);
+    Expect(597 + 119, 418, kGauge, tolerance);
+    Expect(730 + 38, 404, kLevel, tolerance);  // level 5: 40 columns
     // The time bar: day 10 (digits at 124 and 144), hour 14 (312, 332), the afternoon period at 222.
-    EXPECT_TRUE(Near(At(130, 20), Rgb(kDigit), tolerance));
-    EXPECT_TRUE(Near(At(150, 20), Rgb(kDigit), tolerance));
-    EXPECT_TRUE(Near(At(318, 20), Rgb(kDigit), tolerance));
-    EXPECT_TRUE(Near(At(230, 20), Rgb(kBar), tolerance));
-    EXPECT_TRUE(Near(At(400, 40), Rgb(kBar), tolerance));
+    Expect(130, 20, kDigit, tolerance);
+    Expect(150, 20, kDigit, tolerance);
+    Expect(318, 20, kDigit, tolerance);
+    Expect(230, 20, kBar, tolerance);
+    Expect(400, 40, kBar, tolerance);
 
     RunFor(200);
     Frames(2);
     Shot("neta");
     // Heroine 0 with 3: pips 1-3 only; heroine 1 with 10: pip 10 at 757, the row's y (even).
-    EXPECT_TRUE(Near(At(666, 288), Rgb(kPipOdd), tolerance)) << std::hex << At(666, 288);
-    EXPECT_TRUE(Near(At(679, 283), Rgb(kPipEven), tolerance));
-    EXPECT_TRUE(Near(At(699, 288), Rgb(kFrame), tolerance));  // pip 4 not drawn
-    EXPECT_TRUE(Near(At(759, 322), Rgb(kPipEven), tolerance));
-    EXPECT_TRUE(Near(At(746, 327), Rgb(kPipOdd), tolerance));
-    EXPECT_TRUE(Near(At(666, 368), Rgb(kFrame), tolerance));  // heroine 2: none
+    Expect(666, 288, kPipOdd, tolerance);
+    Expect(679, 283, kPipEven, tolerance);
+    Expect(699, 288, kFrame, tolerance);  // pip 4 not drawn
+    Expect(759, 322, kPipEven, tolerance);
+    Expect(746, 327, kPipOdd, tolerance);
+    Expect(666, 368, kFrame, tolerance);  // heroine 2: none
     // The trust panel went with #erase_trust.
     EXPECT_FALSE(Near(At(597 + 84, 298), Rgb(kGauge), 8));
 }
