@@ -23,4 +23,5 @@ void MakeBackgrounds(COutput& out);
 void MakeCharacters(COutput& out);
 void MakeEvents(COutput& out, CTextPainter& text);
 void MakeInterface(COutput& out, CTextPainter& text, const std::string& sourceDir);
+void MakeAction(COutput& out, CTextPainter& text);
 void MakeCinema(COutput& out, CTextPainter& text);

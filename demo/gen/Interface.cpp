@@ -409,4 +409,5 @@ void MakeInterface(COutput& out, CTextPainter& text, const std::string& sourceDi
     MakeOptions(out, text, sourceDir);
     MakePrologue(out, text, sourceDir);
     MakeRulesAndPhotos(out, text);
+    MakeAction(out, text);
 }
