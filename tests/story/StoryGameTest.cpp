@@ -428,3 +428,31 @@ TEST_P(StoryPanelShotTest, TrustNetaAndTimeBarAsPresented) {
 INSTANTIATE_TEST_SUITE_P(Depths, StoryPanelShotTest, ::testing::Values(32, 16));
 
 }  // namespace
+
+namespace {
+
+// A save keeps the time bar and the neta panel: they are rebuilt from the record as a loaded slot is.
+TEST_F(StoryGameTest, RecordedTimeBarAndNetaPanelComeBackFromTheRecord) {
+    for (const char* name : {"t_bar", "t_gassyuku", "t_nichi", "t_ji", "t_02", "t_09", "t_gozen"})
+        WritePicture(std::string("interface/action/") + name + ".bmp", 16, 16, Red, 255);
+    WritePanelPictures();
+    BeginWith("#show_day\n#show_neta 1\nhello\n", [](GameState& s) {
+        s.vars[gs::kVarDay] = 2;
+        s.vars[gs::kVarHour] = 9;
+        s.vars[gs::VarNeta(0)] = 2;
+    });
+    Frames(1);
+    const GameState saved = State();
+    for (int b = 2; b <= 58; ++b) app->ReleaseBackdropLayer(b);
+    State() = saved;
+    app->RestorePresentation();
+    const CBackdrop* back = app->Layers()->Backdrop();
+    ASSERT_TRUE(back);
+    for (int b : {10, 9, 8, 7, 5, 3, 2, 11, 20, 21, 22}) EXPECT_TRUE(back->Layer(b).surface != nullptr) << b;
+    for (int b : {6, 4, 19}) EXPECT_EQ(back->Layer(b).surface, nullptr) << b;
+    EXPECT_EQ(back->Layer(3).dest.left, 332);
+    EXPECT_EQ(back->Layer(20).dest.left, 677);  // pip 2
+    EXPECT_EQ(back->Layer(21).dest.left, 664);  // pip 1
+}
+
+}  // namespace
