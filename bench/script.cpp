@@ -1,6 +1,8 @@
 // The script interpreter: a script of 100000 lines of assignments, conditions and jumps run through the
-// story scene's step, as a frame runs it. Beside it the reader alone over the same text, and as an anchor
-// the bare line count with memchr (the least any reader must pay to find the lines).
+// story scene's step, as a frame runs it, with every line marked read while 2000 scripts have read marks,
+// and the same step without marking. Beside it the reader alone over the same text, and as an anchor the
+// bare line count with memchr (the least any reader must pay to find the lines). Then the asset
+// catalogues' lookup of a name, beside a search through the rows in order.
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -16,7 +18,9 @@
 #include "platform/fonts/Fonts.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "shell/Application.h"
+#include "story/AssetCatalogue.h"
 #include "story/GameState.h"
+#include "story/ReadMarks.h"
 #include "story/ScriptReader.h"
 #include "story/StoryScene.h"
 
@@ -61,7 +65,9 @@ struct CScriptBench {
     std::unique_ptr<CApplication> app;
     std::unique_ptr<CStoryScene> scene;
 
-    CScriptBench() {
+    // With `otherScripts`, that many other scripts have read marks before the scene starts, so the bench
+    // script takes the entry after them (the last one with 1999).
+    explicit CScriptBench(int otherScripts = 0) {
         platform.SetLog(nullptr);
         platform.SetFonts(&fonts);
         CSystem::Install(&platform);
@@ -71,6 +77,12 @@ struct CScriptBench {
         std::filesystem::current_path(folder);
         std::filesystem::create_directories("scr");
         std::ofstream("scr/bench.txt", std::ios::binary) << BenchScript();
+        if (otherScripts > 0) {
+            CReadMarks marks;
+            for (int i = 0; i < otherScripts; ++i)
+                marks.MarkRead(("scr/sinario/other_" + std::to_string(i) + ".txt").c_str(), i % 10000);
+            marks.SaveReadMarks();
+        }
         app = std::make_unique<CApplication>(CEntryArgs{});
         GameState::CopyField(app->GetGameState()->scriptName, "scr/bench.txt");
         scene = std::make_unique<CStoryScene>(app.get());
@@ -95,6 +107,21 @@ void BM_InterpreterStep(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kLines);
 }
 BENCHMARK(BM_InterpreterStep)->Unit(benchmark::kMillisecond);
+
+// The same step with 1999 other scripts in the read marks, with marking (1) and without (0).
+void BM_InterpreterStepMarking(benchmark::State& state) {
+    CScriptBench bench(CReadMarks::kEntries - 1);
+    bench.scene->lineMarking = state.range(0) != 0;
+    for (auto _ : state) {
+        bench.scene->OnIdle(nullptr);
+        benchmark::DoNotOptimize(bench.app->GetGameState()->vars[101]);
+    }
+    const bool marked = bench.scene->IsRead("scr/bench.txt", 2);
+    if (marked != bench.scene->lineMarking || bench.scene->ReadMarks().UsedEntries() != 1999 + marked)
+        state.SkipWithError("the marks are not as expected");
+    state.SetItemsProcessed(state.iterations() * kLines);
+}
+BENCHMARK(BM_InterpreterStepMarking)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_ReaderOnly(benchmark::State& state) {
     const std::string text = BenchScript();
@@ -126,6 +153,43 @@ void BM_MemchrLinesAnchor(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kLines);
 }
 BENCHMARK(BM_MemchrLinesAnchor)->Unit(benchmark::kMillisecond);
+
+// Names a story shows: catalogue hits of every kind and near misses.
+const char* const kLookupNames[] = {
+    "sc/sio_3_2.bmp", "cg/nag323_0h.bmp", "cg/mat019_0.bmp", "scr/sinario/yos_h_02_01.txt",
+    "snd/bgm07.ogg",  "snd/bgm07",        "hai/b01_a.bmp",   "cg/mat019_2.bmp",
+};
+const ECatalogue kLookupCatalogues[] = {
+    ECatalogue::Sprite, ECatalogue::EventPicture, ECatalogue::EventPicture, ECatalogue::Scenario,
+    ECatalogue::Music,  ECatalogue::Music,        ECatalogue::EventPicture, ECatalogue::EventPicture};
+constexpr int kLookupCount = 8;
+
+void BM_CatalogueLookup(benchmark::State& state) {
+    int i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(CAssetCatalogue::Get(kLookupCatalogues[i]).Flag(kLookupNames[i]));
+        i = (i + 1) % kLookupCount;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_CatalogueLookup);
+
+// Anchor: the rows compared one after the other until the first equal name.
+void BM_CatalogueRowSearchAnchor(benchmark::State& state) {
+    int i = 0;
+    for (auto _ : state) {
+        int flag = -1;
+        for (const CCatalogueRow& row : CAssetCatalogue::Get(kLookupCatalogues[i]).Rows())
+            if (std::strcmp(row.name.c_str(), kLookupNames[i]) == 0) {
+                flag = row.flag;
+                break;
+            }
+        benchmark::DoNotOptimize(flag);
+        i = (i + 1) % kLookupCount;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_CatalogueRowSearchAnchor);
 
 }  // namespace
 

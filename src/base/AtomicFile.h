@@ -1,6 +1,14 @@
 #pragma once
 // Writing a file so that a crash never loses the old one: the bytes go to a temporary file in the same
-// folder, are flushed to the disk, and the temporary file is renamed over the old one.
+// folder, are flushed to the disk, and the temporary file is renamed over the old one; the folder is
+// flushed after the rename.
+//
+// The file is written as the user set it up: a symbolic link is followed to the file it names (the
+// temporary file goes beside that file, and the link stays a link), the file keeps its permission bits
+// (and, where the process may, its owner), and a file the user made read-only is not replaced. A file
+// without any write permission bit counts as read-only whoever runs the game, the superuser included, as
+// the read-only attribute does on Windows. Something other than a plain file (a folder, a FIFO) is never
+// replaced.
 #include <cstddef>
 #include <string>
 

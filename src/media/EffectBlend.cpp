@@ -44,24 +44,24 @@ inline int FieldMax(int depth, int k) {
 
 namespace detail {
 
-void CrossFadeRow32Scalar(uint8_t* d, const uint8_t* s, int width, int w) {
+void CrossFadeRow32Scalar(uint8_t* d, const uint8_t* s, int width, int w, bool keyed) {
     for (int x = 0; x < width; ++x, d += 4, s += 4) {
-        if (IsKey3(s)) continue;
+        if (keyed && IsKey3(s)) continue;
         for (int k = 0; k < 3; ++k) d[k] = static_cast<uint8_t>(Mix(s[k], d[k], w));
     }
 }
 
-void CrossFadeRow24Scalar(uint8_t* d, const uint8_t* s, int width, int w) {
+void CrossFadeRow24Scalar(uint8_t* d, const uint8_t* s, int width, int w, bool keyed) {
     for (int x = 0; x < width; ++x, d += 3, s += 3) {
-        if (IsKey3(s)) continue;
+        if (keyed && IsKey3(s)) continue;
         for (int k = 0; k < 3; ++k) d[k] = static_cast<uint8_t>(Mix(s[k], d[k], w));
     }
 }
 
-void CrossFadeRow16Scalar(uint16_t* d, const uint16_t* s, int width, int w, int depth) {
+void CrossFadeRow16Scalar(uint16_t* d, const uint16_t* s, int width, int w, int depth, bool keyed) {
     const uint16_t key = depth == 15 ? 0x03E0 : 0x07E0;
     for (int x = 0; x < width; ++x) {
-        if (s[x] == key) continue;
+        if (keyed && s[x] == key) continue;
         const CFields sf = Split(s[x], depth);
         CFields df = Split(d[x], depth);
         for (int k = 0; k < 3; ++k) df.c[k] = Mix(sf.c[k], df.c[k], w);
@@ -108,35 +108,39 @@ void RuleRowScalar(uint8_t* d, const uint8_t* s, const uint8_t* rule, int width,
 void CrossFade(EBlitPath path, const CPixels& px, int weight) {
     path = blit::UsablePath(path);
     const int w = Clamp256(weight);
+    const uint16_t key16 = px.depth == 15 ? 0x03E0 : 0x07E0;
     for (int y = 0; y < px.height; ++y) {
         uint8_t* d = px.DRow(y);
         const uint8_t* s = px.SRow(y);
+        // A row whose first pixel is not the key colour is taken to have none and is blended whole;
+        // only a row that starts with the key tests every pixel.
+        const bool keyed = px.width > 0 && (px.depth >= 24 ? IsKey3(s) : Load16(s) == key16);
         switch (px.depth) {
             case 32:
 #if defined(__SSE2__)
                 if (path == EBlitPath::Avx2) {
-                    detail::CrossFadeRow32Avx2(d, s, px.width, w);
+                    detail::CrossFadeRow32Avx2(d, s, px.width, w, keyed);
                     break;
                 }
                 if (path == EBlitPath::Sse2) {
-                    detail::CrossFadeRow32Sse2(d, s, px.width, w);
+                    detail::CrossFadeRow32Sse2(d, s, px.width, w, keyed);
                     break;
                 }
 #endif
-                detail::CrossFadeRow32Scalar(d, s, px.width, w);
+                detail::CrossFadeRow32Scalar(d, s, px.width, w, keyed);
                 break;
             case 24:
 #if defined(__SSE2__)
                 if (path == EBlitPath::Avx2) {
-                    detail::CrossFadeRow24Avx2(d, s, px.width, w);
+                    detail::CrossFadeRow24Avx2(d, s, px.width, w, keyed);
                     break;
                 }
                 if (path == EBlitPath::Sse2) {
-                    detail::CrossFadeRow24Sse2(d, s, px.width, w);
+                    detail::CrossFadeRow24Sse2(d, s, px.width, w, keyed);
                     break;
                 }
 #endif
-                detail::CrossFadeRow24Scalar(d, s, px.width, w);
+                detail::CrossFadeRow24Scalar(d, s, px.width, w, keyed);
                 break;
             case 15:
             case 16: {
@@ -144,11 +148,11 @@ void CrossFade(EBlitPath path, const CPixels& px, int weight) {
                 auto* s16 = reinterpret_cast<const uint16_t*>(s);
 #if defined(__SSE2__)
                 if (path != EBlitPath::Scalar) {
-                    detail::CrossFadeRow16Sse2(d16, s16, px.width, w, px.depth);
+                    detail::CrossFadeRow16Sse2(d16, s16, px.width, w, px.depth, keyed);
                     break;
                 }
 #endif
-                detail::CrossFadeRow16Scalar(d16, s16, px.width, w, px.depth);
+                detail::CrossFadeRow16Scalar(d16, s16, px.width, w, px.depth, keyed);
                 break;
             }
             default:

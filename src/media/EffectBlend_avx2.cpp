@@ -42,7 +42,7 @@ inline bool HasKey(uint64_t bytes48) {
 
 }  // namespace
 
-void CrossFadeRow32Avx2(uint8_t* d, const uint8_t* s, int width, int w) {
+void CrossFadeRow32Avx2(uint8_t* d, const uint8_t* s, int width, int w, bool keyed) {
     const __m256i wv = _mm256_set1_epi16(static_cast<short>(w));
     const __m256i colour = _mm256_set1_epi32(0x00FFFFFF);
     const __m256i green = _mm256_set1_epi32(0x0000FF00);
@@ -51,15 +51,16 @@ void CrossFadeRow32Avx2(uint8_t* d, const uint8_t* s, int width, int w) {
         const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + 4 * x));
         const __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + 4 * x));
         const __m256i r = BlendBytes(sv, dv, wv, wv);
-        const __m256i key = _mm256_cmpeq_epi32(_mm256_and_si256(sv, colour), green);
-        const __m256i write = _mm256_andnot_si256(key, colour);
+        const __m256i write =
+            keyed ? _mm256_andnot_si256(_mm256_cmpeq_epi32(_mm256_and_si256(sv, colour), green), colour)
+                  : colour;
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + 4 * x),
                             _mm256_or_si256(_mm256_and_si256(write, r), _mm256_andnot_si256(write, dv)));
     }
-    CrossFadeRow32Sse2(d + 4 * x, s + 4 * x, width - x, w);
+    CrossFadeRow32Sse2(d + 4 * x, s + 4 * x, width - x, w, keyed);
 }
 
-void CrossFadeRow24Avx2(uint8_t* d, const uint8_t* s, int width, int w) {
+void CrossFadeRow24Avx2(uint8_t* d, const uint8_t* s, int width, int w, bool keyed) {
     const __m256i wv = _mm256_set1_epi16(static_cast<short>(w));
     const __m256i k0 = KeyPattern(0), k1 = KeyPattern(2), k2 = KeyPattern(1);
     int x = 0;
@@ -69,11 +70,13 @@ void CrossFadeRow24Avx2(uint8_t* d, const uint8_t* s, int width, int w) {
         const __m256i s0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(sp));
         const __m256i s1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(sp + 32));
         const __m256i s2 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(sp + 64));
-        const uint64_t m0 = KeyBytes(s0, k0), m1 = KeyBytes(s1, k1), m2 = KeyBytes(s2, k2);
-        // Pixels 0-15 are bytes 0-47, pixels 16-31 bytes 48-95.
-        if (HasKey(m0 | (m1 & 0xFFFF) << 32) || HasKey(m1 >> 16 | m2 << 16)) {
-            CrossFadeRow24Sse2(dp, sp, 32, w);
-            continue;
+        if (keyed) {
+            const uint64_t m0 = KeyBytes(s0, k0), m1 = KeyBytes(s1, k1), m2 = KeyBytes(s2, k2);
+            // Pixels 0-15 are bytes 0-47, pixels 16-31 bytes 48-95.
+            if (HasKey(m0 | (m1 & 0xFFFF) << 32) || HasKey(m1 >> 16 | m2 << 16)) {
+                CrossFadeRow24Sse2(dp, sp, 32, w, true);
+                continue;
+            }
         }
         for (int i = 0; i < 3; ++i) {
             const __m256i sv = i == 0 ? s0 : i == 1 ? s1 : s2;
@@ -81,7 +84,7 @@ void CrossFadeRow24Avx2(uint8_t* d, const uint8_t* s, int width, int w) {
             _mm256_storeu_si256(q, BlendBytes(sv, _mm256_loadu_si256(q), wv, wv));
         }
     }
-    CrossFadeRow24Sse2(d + 3 * x, s + 3 * x, width - x, w);
+    CrossFadeRow24Sse2(d + 3 * x, s + 3 * x, width - x, w, keyed);
 }
 
 void AddRowBytesAvx2(uint8_t* d, const uint8_t* s, int width, int depth, int p, bool add) {

@@ -39,19 +39,22 @@ inline uint64_t KeyPixels24(__m128i a, __m128i b, __m128i c) {
 
 }  // namespace
 
-void CrossFadeRow32Sse2(uint8_t* d, const uint8_t* s, int width, int w) {
+void CrossFadeRow32Sse2(uint8_t* d, const uint8_t* s, int width, int w, bool keyed) {
     const __m128i wv = _mm_set1_epi16(static_cast<short>(w));
+    const __m128i colour = _mm_set1_epi32(0x00FFFFFF);
     int x = 0;
     for (; x + 4 <= width; x += 4) {
         const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 4 * x));
         const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + 4 * x));
+        const __m128i r = BlendBytes(sv, dv, wv, wv);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 4 * x),
-                         vec_sse2::SelectUnkeyed32(sv, dv, BlendBytes(sv, dv, wv, wv)));
+                         keyed ? vec_sse2::SelectUnkeyed32(sv, dv, r)
+                               : _mm_or_si128(_mm_and_si128(colour, r), _mm_andnot_si128(colour, dv)));
     }
-    CrossFadeRow32Scalar(d + 4 * x, s + 4 * x, width - x, w);
+    CrossFadeRow32Scalar(d + 4 * x, s + 4 * x, width - x, w, keyed);
 }
 
-void CrossFadeRow24Sse2(uint8_t* d, const uint8_t* s, int width, int w) {
+void CrossFadeRow24Sse2(uint8_t* d, const uint8_t* s, int width, int w, bool keyed) {
     const __m128i wv = _mm_set1_epi16(static_cast<short>(w));
     int x = 0;
     for (; x + 16 <= width; x += 16) {
@@ -60,8 +63,8 @@ void CrossFadeRow24Sse2(uint8_t* d, const uint8_t* s, int width, int w) {
         const __m128i s0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sp));
         const __m128i s1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sp + 16));
         const __m128i s2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sp + 32));
-        if (KeyPixels24(s0, s1, s2)) {
-            CrossFadeRow24Scalar(dp, sp, 16, w);
+        if (keyed && KeyPixels24(s0, s1, s2)) {
+            CrossFadeRow24Scalar(dp, sp, 16, w, true);
             continue;
         }
         for (int i = 0; i < 3; ++i) {
@@ -70,10 +73,10 @@ void CrossFadeRow24Sse2(uint8_t* d, const uint8_t* s, int width, int w) {
             _mm_storeu_si128(q, BlendBytes(sv, _mm_loadu_si128(q), wv, wv));
         }
     }
-    CrossFadeRow24Scalar(d + 3 * x, s + 3 * x, width - x, w);
+    CrossFadeRow24Scalar(d + 3 * x, s + 3 * x, width - x, w, keyed);
 }
 
-void CrossFadeRow16Sse2(uint16_t* d, const uint16_t* s, int width, int w, int depth) {
+void CrossFadeRow16Sse2(uint16_t* d, const uint16_t* s, int width, int w, int depth, bool keyed) {
     using vec_sse2::BlendField;
     const __m128i u = _mm_set1_epi16(static_cast<short>(w));
     const __m128i m5 = _mm_set1_epi16(31);
@@ -92,11 +95,11 @@ void CrossFadeRow16Sse2(uint16_t* d, const uint16_t* s, int width, int w, int de
         const __m128i b = BlendField(_mm_and_si128(sv, m5), _mm_and_si128(dv, m5), u);
         const __m128i out = _mm_or_si128(
             _mm_or_si128(five ? _mm_slli_epi16(r, 10) : _mm_slli_epi16(r, 11), _mm_slli_epi16(g, 5)), b);
-        const __m128i skip = _mm_cmpeq_epi16(sv, key);
+        const __m128i skip = keyed ? _mm_cmpeq_epi16(sv, key) : _mm_setzero_si128();
         _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x),
                          _mm_or_si128(_mm_andnot_si128(skip, out), _mm_and_si128(skip, dv)));
     }
-    CrossFadeRow16Scalar(d + x, s + x, width - x, w, depth);
+    CrossFadeRow16Scalar(d + x, s + x, width - x, w, depth, keyed);
 }
 
 void AddRowBytesSse2(uint8_t* d, const uint8_t* s, int width, int depth, int p, bool add) {

@@ -9,22 +9,23 @@
 namespace fx {
 
 namespace detail {
-// One row each. Cross-fades skip source pixels of the key colour; at depth 32 the fourth byte keeps the
+// One row each. Cross-fades skip source pixels of the key colour when `keyed` is set (the row's first
+// source pixel is the key) and blend every pixel otherwise; at depth 32 the fourth byte keeps the
 // destination's value. `w` is the weight 0-256, `p` the progress 0-256, `shift` the rule's shift.
-void CrossFadeRow32Scalar(uint8_t* d, const uint8_t* s, int width, int w);
-void CrossFadeRow24Scalar(uint8_t* d, const uint8_t* s, int width, int w);
-void CrossFadeRow16Scalar(uint16_t* d, const uint16_t* s, int width, int w, int depth);
+void CrossFadeRow32Scalar(uint8_t* d, const uint8_t* s, int width, int w, bool keyed);
+void CrossFadeRow24Scalar(uint8_t* d, const uint8_t* s, int width, int w, bool keyed);
+void CrossFadeRow16Scalar(uint16_t* d, const uint16_t* s, int width, int w, int depth, bool keyed);
 void AddRowScalar(uint8_t* d, const uint8_t* s, int width, int depth, int p, bool add);
 void RuleRowScalar(uint8_t* d, const uint8_t* s, const uint8_t* rule, int width, int depth, int shift);
 
-void CrossFadeRow32Sse2(uint8_t* d, const uint8_t* s, int width, int w);
-void CrossFadeRow24Sse2(uint8_t* d, const uint8_t* s, int width, int w);
-void CrossFadeRow16Sse2(uint16_t* d, const uint16_t* s, int width, int w, int depth);
+void CrossFadeRow32Sse2(uint8_t* d, const uint8_t* s, int width, int w, bool keyed);
+void CrossFadeRow24Sse2(uint8_t* d, const uint8_t* s, int width, int w, bool keyed);
+void CrossFadeRow16Sse2(uint16_t* d, const uint16_t* s, int width, int w, int depth, bool keyed);
 void AddRowBytesSse2(uint8_t* d, const uint8_t* s, int width, int depth, int p, bool add);
 void RuleRow32Sse2(uint8_t* d, const uint8_t* s, const uint8_t* rule, int width, int shift);
 
-void CrossFadeRow32Avx2(uint8_t* d, const uint8_t* s, int width, int w);
-void CrossFadeRow24Avx2(uint8_t* d, const uint8_t* s, int width, int w);
+void CrossFadeRow32Avx2(uint8_t* d, const uint8_t* s, int width, int w, bool keyed);
+void CrossFadeRow24Avx2(uint8_t* d, const uint8_t* s, int width, int w, bool keyed);
 void AddRowBytesAvx2(uint8_t* d, const uint8_t* s, int width, int depth, int p, bool add);
 void RuleRow32Avx2(uint8_t* d, const uint8_t* s, const uint8_t* rule, int width, int shift);
 }  // namespace detail

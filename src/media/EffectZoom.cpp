@@ -135,9 +135,10 @@ bool CZoomEffect::Apply(CSurface& dest, CSurface& src, const CRect& destRect, co
             return true;
         }
         case 38: {
-            // Sixteen stages of 16 progress units; each moves the inset by 50 pixels across and 19 down.
+            // Sixteen stages of 16 progress units move the inset across by 50 pixels each; the inset
+            // from top and bottom is 19 pixels per progress unit, not per stage.
             const int stage = std::min(16, p / 16);
-            Shrink(dest, src, destRect, Inset(srcRect, 50 * stage, 19 * stage, 50 * stage, 19 * stage));
+            Shrink(dest, src, destRect, Inset(srcRect, 50 * stage, 19 * p, 50 * stage, 19 * p));
             return true;
         }
         default:

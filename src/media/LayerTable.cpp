@@ -420,7 +420,10 @@ void CLayerTable::StepLayer(CSurface& screen, CLayer& layer, uint32_t now) {
     }
 }
 
-void CLayerTable::EndScreenTransition() {
+void CLayerTable::EndScreenTransition(CSurface& screen, CSurface* composite) {
+    // The new picture is shown whole at the end, whatever the last step drew: zooms whose view no
+    // longer matches the screen, a slide that left black, effects that draw nothing at this depth.
+    if (composite) screen.Blit(*composite, kWholeScreen, kWholeScreen, false);
     m_ScreenState = kScreenIdle;
     m_ScreenEffect = nullptr;
     SavePrevious();
@@ -431,15 +434,13 @@ bool CLayerTable::StepScreen(CSurface& screen, uint32_t now) {
     const bool running = m_ScreenState == kScreenEffect || m_ScreenState == kScreenRule;
     // Without a backdrop there is no new picture to bring in: the transition is a cut.
     if (!running || !composite) {
-        if (composite) screen.Blit(*composite, kWholeScreen, kWholeScreen, false);
-        EndScreenTransition();
+        EndScreenTransition(screen, composite);
         return true;
     }
 
     if (m_ScreenState == kScreenRule) {
         if (!m_ScreenRule || !m_RuleImage) {
-            screen.Blit(*composite, kWholeScreen, kWholeScreen, false);
-            EndScreenTransition();
+            EndScreenTransition(screen, composite);
             return true;
         }
         if (m_ScreenRule->GetType() != kEffectTimed) return false;  // busy: wait a frame
@@ -450,13 +451,12 @@ bool CLayerTable::StepScreen(CSurface& screen, uint32_t now) {
         m_ScreenRule->Apply(screen, *composite, kWholeScreen, kWholeScreen,
                             DrawnProgress(kEffectTimed, m_ScreenProgress), *m_RuleImage);
         if (m_ScreenProgress <= 255) return false;
-        EndScreenTransition();
+        EndScreenTransition(screen, composite);
         return true;
     }
 
     if (!m_ScreenEffect) {
-        screen.Blit(*composite, kWholeScreen, kWholeScreen, false);
-        EndScreenTransition();
+        EndScreenTransition(screen, composite);
         return true;
     }
     const int type = m_ScreenEffect->GetType();
@@ -476,7 +476,7 @@ bool CLayerTable::StepScreen(CSurface& screen, uint32_t now) {
                               DrawnProgress(type, m_ScreenProgress));
     }
     if (!ScreenEffectEnded(type, m_ScreenProgress)) return false;
-    EndScreenTransition();
+    EndScreenTransition(screen, composite);
     return true;
 }
 

@@ -147,7 +147,8 @@ class CLayerTable {
     void DrawLayer(CSurface& screen, CLayer& layer);
     void StepLayer(CSurface& screen, CLayer& layer, uint32_t now);
     bool StepScreen(CSurface& screen, uint32_t now);
-    void EndScreenTransition();
+    // Shows the new picture (the composite, when there is one) and ends the full-screen transition.
+    void EndScreenTransition(CSurface& screen, CSurface* composite);
 
     CDisplay* m_Display;
     int m_Depth;

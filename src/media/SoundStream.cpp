@@ -86,21 +86,34 @@ void CStreamSound::Resume() {
 
 void CStreamSound::Start(bool fromStart) {
     if (!m_Buffer) return;
+    const bool restart = fromStart && m_Buffer->IsPlaying();
     // At most one filling thread per stream: a stream still playing is ended first.
     EndThread();
     const int32_t volume = m_Buffer->Volume();
     m_Buffer->SetVolume(0);
+    bool prime = true;
     if (fromStart) {
+        // The sound starts over, not where the last play left the decoder.
+        m_Source->RewindPcm();
+        m_WavePos = 0;
+        if (restart) {
+            // Its beginning goes into the first quarter before the cursor comes back to it; the thread
+            // goes on from there with the next quarter.
+            m_Quarter.assign(m_Desc.bytes / 4, 0);
+            FillQuarter(0);
+            prime = false;
+        } else {
+            // The first quarter sounds before the thread has filled anything: make it silence, not what
+            // a previous play left there.
+            const std::vector<uint8_t> silence(m_Desc.bytes / 4, m_Desc.format.bitsPerSample == 8 ? 0x80 : 0);
+            WriteRestoring(0, silence.data(), static_cast<uint32_t>(silence.size()));
+        }
         m_Buffer->SetPosition(0);
-        // The first quarter sounds before the thread has filled anything: make it silence, not what a
-        // previous play left there.
-        const std::vector<uint8_t> silence(m_Desc.bytes / 4, m_Desc.format.bitsPerSample == 8 ? 0x80 : 0);
-        WriteRestoring(0, silence.data(), static_cast<uint32_t>(silence.size()));
     }
     m_Buffer->Play(true);
     m_ThreadRunning = true;
     ++m_ThreadStarts;
-    m_Thread = std::thread(&CStreamSound::ThreadMain, this);
+    m_Thread = std::thread(&CStreamSound::ThreadMain, this, prime);
     m_Buffer->SetVolume(volume);
 }
 
@@ -121,11 +134,13 @@ void CStreamSound::WriteRestoring(uint32_t offset, const uint8_t* data, uint32_t
     }
 }
 
-void CStreamSound::ThreadMain() {
+void CStreamSound::ThreadMain(bool prime) {
     m_Device->PromoteCurrentThread();
-    m_WavePos = 0;
-    m_Quarter.assign(m_Desc.bytes / 4, 0);
-    Prime();
+    if (prime) {
+        m_WavePos = 0;
+        m_Quarter.assign(m_Desc.bytes / 4, 0);
+        Prime();
+    }
     const uint32_t q = m_Desc.bytes / 4;
     for (;;) {
         const int event = m_Events->WaitAny();

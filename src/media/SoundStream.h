@@ -37,7 +37,10 @@ class CStreamSound {
     // Failures are fatal: "サウンドバッファの作成失敗", "サウンド通知の指定に失敗しました".
     virtual void CreateBuffer(CPlatformAudio& device);
     virtual void ReleaseBuffer();
-    // Plays looped from the start and starts the filling thread.
+    // Plays looped from the start of the sound and starts the filling thread. From a stop the first
+    // quarter of the ring sounds as silence while the thread begins; played again while it plays (the
+    // repeats of "#play ... num") the sound starts over at once, its beginning written before the cursor
+    // is set back, so there is no gap.
     virtual void Play();
     // The same from the current position.
     virtual void Resume();
@@ -57,7 +60,9 @@ class CStreamSound {
   private:
     void Start(bool fromStart);
     void EndThread();
-    void ThreadMain();
+    // `prime`: clear the start of the ring and start the wave read position anew (a start from a stop or
+    // a resume); without it the first quarter was already filled from the source.
+    void ThreadMain(bool prime);
     void Prime();
     void FillQuarter(uint32_t offset);
     void WriteRestoring(uint32_t offset, const uint8_t* data, uint32_t bytes);

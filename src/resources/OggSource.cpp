@@ -142,6 +142,12 @@ uint32_t COggSource::ReadPcm(void* buffer, uint32_t length, bool loop) {
     return written;
 }
 
+void COggSource::RewindPcm() {
+    m_CarryBytes = 0;
+    m_CarryOffset = 0;
+    if (m_DecoderOpen) ov_pcm_seek(&m_Vorbis, 0);
+}
+
 void COggSource::Close() {
     if (m_DecoderOpen) {
         ov_clear(&m_Vorbis);  // closes the file through the close callback

@@ -27,6 +27,7 @@ class COggSource : public CSoundSource {
     // The same without decoding.
     bool OpenStream(const std::string& path) override;
     uint32_t ReadPcm(void* buffer, uint32_t length, bool loop) override;
+    void RewindPcm() override;
     void Close() override;
     uint32_t GetDurationMs() const override { return m_DurationMs; }
 

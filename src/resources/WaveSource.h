@@ -24,6 +24,9 @@ class CSoundSource {
     // Writes the next `length` bytes of PCM into `buffer`; with `loop` the sound starts again at its end.
     // Answers the bytes written (the rest of the buffer is left as it was).
     virtual uint32_t ReadPcm(void*, uint32_t, bool) { return 0; }
+    // Makes the next ReadPcm start at the beginning of the sound again. A sound held whole in memory is
+    // read by position and has nothing to rewind.
+    virtual void RewindPcm() {}
     virtual void Close() {
         m_Data.clear();
         m_Data.shrink_to_fit();

@@ -47,10 +47,10 @@ struct CScreenButton {
 // Makes the scene of an id, or none for an id that has no screen.
 using SceneFactory = CScene* (*)(CApplication* app, int id);
 
-class CApplication {
+class CApplication : public CHelpSink {
   public:
     explicit CApplication(const CEntryArgs& args);
-    ~CApplication();
+    ~CApplication() override;
     CApplication(const CApplication&) = delete;
     CApplication& operator=(const CApplication&) = delete;
 
@@ -111,7 +111,7 @@ class CApplication {
     // The second (yellow) window shows its text at once.
     void ShowMessage2(std::string_view name, std::string_view text);
     // Puts two lines into the help window, shown at once (`helpWindowVisible` is the scene's to set).
-    void ShowHelp(std::string_view line1, std::string_view line2);
+    void ShowHelp(std::string_view line1, std::string_view line2) override;
     // The backing made anew with the configured transparency and opened; and deleted.
     void StartWindowEffect();
     void DeleteWindowEffect();

@@ -111,7 +111,13 @@ void CApplication::LoadSound(int channel, const std::string& path) {
         m_Sound->LoadOgg(channel, file);
     else
         m_Sound->LoadWave(channel, file);
-    TraceSound(channel, "load", file);
+    // The log tells whether the channel holds the sound now: a missing or unreadable file leaves it empty.
+    CEventFields fields;
+    fields.Int("ch", channel)
+        .Str("op", "load")
+        .Str("file", file)
+        .Int("ok", m_Sound->IsLoaded(channel) ? 1 : 0);
+    CSystem::Platform().Event("sound", fields);
 }
 
 void CApplication::ReleaseSound(int channel) {

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "resources/PathLookup.h"
 #include "base/AtomicFile.h"
 #include "base/System.h"
+#include "resources/PathLookup.h"
 
 namespace {
 const char* const kFolder = "sav";
@@ -29,11 +29,46 @@ ConfigRecord Config::Defaults() {
     return r;
 }
 
+namespace {
+
+template <typename T, size_t N>
+T OneOf(T value, const T (&allowed)[N], T fallback) {
+    for (T a : allowed)
+        if (value == a) return value;
+    return fallback;
+}
+
+}  // namespace
+
+ConfigRecord Config::Normalise(const ConfigRecord& in) {
+    static const int32_t kModes[] = {0, 15, 16, 24, 32};
+    static const int32_t kSteps[] = {0, 25, 50, 75, 100};  // transparency and the volume steps
+    static const int32_t kSpeeds[] = {0, 1, 2};
+    static const int32_t kSkipConditions[] = {0, 1, 2};
+    static const uint8_t kSwitch[] = {0, 1};
+    const ConfigRecord d = Defaults();
+    ConfigRecord r = in;
+    r.screenMode = OneOf(r.screenMode, kModes, d.screenMode);
+    r.transparency = OneOf(r.transparency, kSteps, d.transparency);
+    r.textSpeed = OneOf(r.textSpeed, kSpeeds, d.textSpeed);
+    r.ruby = OneOf(r.ruby, kSwitch, d.ruby);
+    r.autoAdvance = OneOf(r.autoAdvance, kSwitch, d.autoAdvance);
+    r.skipCondition = OneOf(r.skipCondition, kSkipConditions, d.skipCondition);
+    r.screenEffects = OneOf(r.screenEffects, kSwitch, d.screenEffects);
+    r.musicVolume = OneOf(r.musicVolume, kSteps, d.musicVolume);
+    r.effectsVolume = OneOf(r.effectsVolume, kSteps, d.effectsVolume);
+    r.voiceVolume = OneOf(r.voiceVolume, kSteps, d.voiceVolume);
+    r.softwareDisplay = OneOf(r.softwareDisplay, kSwitch, d.softwareDisplay);
+    r.soundQuality = OneOf(r.soundQuality, kSwitch, d.soundQuality);
+    return r;
+}
+
 void Config::Load() {
     ConfigRecord r = Defaults();
     long n = IsRegularFile(kPath) ? ReadFilePrefix(kPath, &r, sizeof r) : -1;
-    // No check of size or values: the bytes read are the settings, the rest stays at the defaults.
-    m_Record = n < 0 ? Defaults() : r;
+    // The bytes read are the settings, the rest stays at the defaults; then every field is brought into
+    // range, and the record written back at the end holds what was used.
+    m_Record = n < 0 ? Defaults() : Normalise(r);
 }
 
 bool Config::Save() {

@@ -37,6 +37,7 @@ class Config {
   public:
     Config() : m_Record(Defaults()) {}
     // Reads the file; a missing file gives the defaults, a short one keeps the defaults after the bytes read.
+    // The record read is then brought into range (Normalise), so a damaged file cannot reach the game.
     void Load();
     // Writes the file (creating "sav"); on failure shows the message and the program goes on.
     // Returns whether it was written.
@@ -47,6 +48,11 @@ class Config {
     // Overwrites the whole record word by word.
     void Set(const int32_t words[10]);
     static ConfigRecord Defaults();
+    // Every field holds one of the values its setting can take; a value that cannot be meant (the file
+    // was damaged or written by something else) becomes the field's default. Screen mode 15 (the
+    // 5-5-5 full-screen depth the display can fall back to) is kept; an unknown mode is the window. The
+    // bytes not used are left as they are.
+    static ConfigRecord Normalise(const ConfigRecord& record);
 
   private:
     ConfigRecord m_Record;

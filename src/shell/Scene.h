@@ -1,6 +1,8 @@
 #pragma once
 // A screen of the game. Every screen is made by number (`SceneId`) by the application's factory; only one
 // scene exists at a time, and overlays (setup, system menu, load, save) are scenes opened over it.
+#include <string_view>
+
 #include "shell/MessageHandler.h"
 
 class CApplication;
@@ -24,6 +26,14 @@ enum SceneId : int {
     kSceneGuide = 19,
     kSceneGuideDisclaimer = 20,
     kSceneSystemMenu = 21,
+};
+
+// Where the widgets of a screen put their help line (the help window's two Shift-JIS lines); the
+// application is one, tests give their own.
+class CHelpSink {
+  public:
+    virtual ~CHelpSink() = default;
+    virtual void ShowHelp(std::string_view line1, std::string_view line2) = 0;
 };
 
 class CScene : public CMessageHandler {

@@ -5,7 +5,7 @@
 #include "base/Encoding.h"
 #include "story/GameState.h"
 
-CScriptReader::CScriptReader() {
+CScriptReader::CScriptReader(uint64_t* workMeter) : m_WorkMeter(workMeter) {
     m_Name[0] = '\0';
 }
 
@@ -20,6 +20,7 @@ bool CScriptReader::Open(const std::string& path) {
     const bool ok = OpenScriptFile(path, m_Text);
     if (!ok) m_Text = CScriptText();
     m_Scrambled = ok && m_Text.scrambled;
+    Charge(kOpenWork + m_Text.size / kBytesPerWork);
     return ok;
 }
 
@@ -29,6 +30,7 @@ void CScriptReader::OpenText(const std::string& path, std::string_view text) {
     m_Text.buffer.assign(text.size() + 1024, 0);
     std::memcpy(m_Text.buffer.data(), text.data(), text.size());
     m_Text.size = text.size();
+    Charge(kOpenWork + m_Text.size / kBytesPerWork);
 }
 
 void CScriptReader::Close() {
@@ -94,7 +96,9 @@ bool CScriptReader::ReadLine(CScriptLine& line) {
     }
     // The rest of the line is dropped, and the line feed passed.
     const void* lf = pos < end ? std::memchr(text + pos, '\n', end - pos) : nullptr;
+    const size_t start = m_Cursor;
     m_Cursor = lf ? static_cast<size_t>(static_cast<const char*>(lf) - text) + 1 : end;
+    Charge(1 + (m_Cursor - start) / kBytesPerWork);
     ++m_LineCount;
     return true;
 }

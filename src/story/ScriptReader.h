@@ -32,8 +32,14 @@ struct CScriptLine {
 class CScriptReader {
   public:
     static constexpr size_t kNameSize = 1028;
+    // The work a reader does, in units of about one short line read: every line read costs one unit and
+    // one more per kBytesPerWork bytes passed; opening a script costs kOpenWork and one unit per
+    // kBytesPerWork bytes of its text. The story scene bounds the work of a step with it.
+    static constexpr uint64_t kOpenWork = 1024;
+    static constexpr uint64_t kBytesPerWork = 64;
 
-    CScriptReader();
+    // `workMeter`, when given, is charged with the reader's work (it must outlive the reader).
+    explicit CScriptReader(uint64_t* workMeter = nullptr);
     CScriptReader(const CScriptReader&) = delete;
     CScriptReader& operator=(const CScriptReader&) = delete;
 
@@ -61,6 +67,9 @@ class CScriptReader {
 
   private:
     void SetName(const std::string& path);
+    void Charge(uint64_t units) {
+        if (m_WorkMeter) *m_WorkMeter += units;
+    }
 
     // The file is read whole at Open (file size + 1024 bytes) and closed; `text.buffer` is the text.
     CScriptText m_Text;
@@ -68,6 +77,7 @@ class CScriptReader {
     char m_Name[kNameSize];
     int32_t m_LineCount = 0;
     bool m_Scrambled = false;
+    uint64_t* m_WorkMeter = nullptr;
 };
 
 // Numbers in operands: leading white space skipped, an optional sign, decimal digits up to the first

@@ -130,7 +130,7 @@ void CStoryScene::CmdCall(const CScriptLine& line) {
 }
 
 void CStoryScene::CmdEnd() {
-    // The scenario catalogue records the ending script here once the asset catalogues exist.
+    RecordScenario(m_Reader->Name());
     for (int i = kCallDepth - 1; i >= 0; --i) {
         CCallEntry& e = m_CallStack[i];
         if (!e.used) continue;

@@ -66,8 +66,9 @@ int CStoryScene::LinkAt(int x, int y) const {
         const CTextLayout::CLink& link = layout.GetLink(i);
         const int row = link.line - first;
         if (row < 0 || row >= CTextWindow::kPageRows) continue;
-        const int left = kLinkLeft + link.start * size;
-        const int right = kLinkLeft + (link.start + link.length) * size;
+        // Where the link is drawn: "/c" units before it take no room.
+        const int left = kLinkLeft + layout.DrawnColumn(link.line, link.start) * size;
+        const int right = kLinkLeft + layout.DrawnColumn(link.line, link.start + link.length) * size;
         const int top = kLinkTop + kLinkRowHeight * row;
         const int bottom = top + kLinkRowHeight;
         if (x >= left && x <= right && y >= top && y <= bottom) return i;

@@ -39,7 +39,7 @@ CStoryScene::CFixedPicture* CStoryScene::FixedOf(int layer) {
 
 // The background: a plain picture at the origin of layer 90.
 void CStoryScene::LoadBackground(const std::string& name) {
-    // The event-picture catalogue records the name here once it exists.
+    RecordEventPicture(name.c_str());
     CLayerTable* layers = m_App->Layers();
     if (layers) {
         layers->LoadBackdropLayer(sl::kBackLayer, name, false, false);
@@ -60,7 +60,7 @@ void CStoryScene::LoadBackground(const std::string& name) {
 
 // A character picture with its alpha map, placed by its width on its position's layer.
 void CStoryScene::LoadCharacter(int layer, const std::string& name) {
-    // The sprite catalogue records the name here once it exists.
+    RecordSpritePicture(name.c_str());
     int width = 0;
     CLayerTable* layers = m_App->Layers();
     if (layers) {

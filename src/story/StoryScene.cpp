@@ -8,13 +8,11 @@
 #include "save/GlobalData.h"
 #include "shell/Application.h"
 #include "story/GameState.h"
+#include "story/ReadMarks.h"
 #include "story/StoryLayers.h"
 
 namespace {
 
-// A script that loops without ever ending a step would hold the frame for good; after this many lines
-// the step ends and the loop goes on in the next frame, so that the window keeps answering.
-constexpr int kMaxLinesPerStep = 1 << 20;
 // The hover and click sounds of the scene's buttons.
 constexpr int kHoverChannel = 52;
 constexpr int kClickChannel = 53;
@@ -25,7 +23,7 @@ const char* const kClickSound = "snd/sys/se04.ogg";
 
 int CStoryScene::s_Sequence = 0;
 
-CStoryScene::CStoryScene(CApplication* app) : CScene(app) {
+CStoryScene::CStoryScene(CApplication* app) : CScene(app), m_ReadMarks(std::make_unique<CReadMarks>()) {
     m_State = app ? app->GetGameState() : nullptr;
     m_Global = app ? app->GetGlobalData() : nullptr;
     if (!app) return;
@@ -49,11 +47,12 @@ CStoryScene::CStoryScene(CApplication* app) : CScene(app) {
     }
     // 4. The message of the saved position is shown again (5. the backlog starts empty).
     if (m_State && m_State->windowText[0] != '\0') app->ShowMessage(m_State->windowName, m_State->windowText);
+    m_ReadMarks->LoadReadMarks();
     // 6. The members start cleared by their initialisers.
     if (m_State) {
         // 7. The script of the saved position, at the saved line; the position itself stays as saved.
         const int32_t line = m_State->scriptLine;
-        m_Reader = std::make_unique<CScriptReader>();
+        m_Reader = std::make_unique<CScriptReader>(&m_Work);
         if (m_Reader->Open(m_State->scriptName))
             m_Reader->SeekToLine(line);
         else
@@ -99,6 +98,7 @@ CStoryScene::~CStoryScene() {
     m_App->StopSkip();
     ReleaseViews();
     m_Reader.reset();
+    m_ReadMarks->SaveReadMarks();
     if (m_HandCursor) CSystem::Platform().Window().SetCursor(ECursor::Arrow);
     m_App->effectInPlainMode = false;
     m_App->helpWindowVisible = false;
@@ -176,7 +176,7 @@ void CStoryScene::StartWait(uint32_t ms) {
 }
 
 bool CStoryScene::OpenScript(const std::string& name) {
-    m_Reader = std::make_unique<CScriptReader>();
+    m_Reader = std::make_unique<CScriptReader>(&m_Work);
     return m_Reader->Open(name);
 }
 
@@ -188,7 +188,9 @@ void CStoryScene::Abandon() {
 // One step of the interpreter: lines are read and carried out until a command ends the step.
 void CStoryScene::Step() {
     const CScriptCommandInfo* command = nullptr;
-    for (int lines = 0; lines < kMaxLinesPerStep; ++lines) {
+    // Bounded by all the work of the step, the lines that searches and blocks read and the scripts that
+    // are opened included: a loop through #goto, #exec or #call costs little per line it executes.
+    for (const uint64_t start = m_Work; m_Work - start < kWorkPerStep;) {
         m_State->choicePending = 0;
         GameState::CopyField(m_State->scriptName, m_Reader->Name());
         const bool have = m_Reader->ReadLine(m_Line);
@@ -201,6 +203,7 @@ void CStoryScene::Step() {
             voiceForText = false;
             return;
         }
+        MarkLineRead();
         switch (ClassifyScriptLine(m_Line, &command)) {
             case EScriptLineKind::Blank:
             case EScriptLineKind::Comment:

@@ -22,6 +22,7 @@
 
 struct GameState;
 class GlobalData;
+class CReadMarks;
 
 class CStoryScene : public CScene {
   public:
@@ -49,10 +50,18 @@ class CStoryScene : public CScene {
     void StartWait(uint32_t ms);
 
     CScriptReader* Reader() const { return m_Reader.get(); }
+    // The work of the scene's readers so far (lines read by the interpreter, the label search and the
+    // blocks, scripts opened), in CScriptReader's units. A step ends once it has done kWorkPerStep, so
+    // that a script that loops for ever leaves the window answering: the loop goes on in the next frame.
+    // The budget is some 30,000 short lines, a few milliseconds; an ordinary step needs far less.
+    static constexpr uint64_t kWorkPerStep = 1 << 15;
+    uint64_t WorkDone() const { return m_Work; }
 
     // The commands that show something of their own or leave the scene begin here: the voice of the last
     // message is stopped unless it still belongs to the next one (voiceCountdown above 1).
     void StopVoiceUnlessKept();
+    // The channel that voice plays on (voiceChannel; 21 before any voice was played).
+    int CurrentVoiceChannel() const;
 
     // Backlog browsing: one message older, one message newer (the wheel and the bar's buttons 3 and 4).
     void BacklogBack();
@@ -145,9 +154,23 @@ class CStoryScene : public CScene {
     void OfferZoomForUpdate();
     void ReapplyView(uint32_t transitionMs);
 
+    // ---- what outlives the playthrough (StoryMarks.cpp)
+    // The asset catalogues: a picture, scenario or music name the catalogue knows sets its global flag.
+    void RecordSpritePicture(const char* name);
+    void RecordEventPicture(const char* name);
+    void RecordScenario(const char* name);
+    void RecordMusic(const char* name);
+    // The read marks of every script, loaded with the scene and written to their file when it ends.
+    bool IsRead(const char* script, int32_t line) const;
+    const CReadMarks& ReadMarks() const { return *m_ReadMarks; }
+    // Every line the interpreter reads is marked read (turned off only to measure the bare step).
+    bool lineMarking = true;
+
   private:
     // One interpreter step (the scene's per-frame work once nothing holds it).
     void Step();
+    // Marks the line just read, under the script it was read from.
+    void MarkLineRead();
     void Execute(const CScriptCommandInfo& command, const CScriptLine& line);
     // The end of a step that showed a message: the voice goes on with this message or stops.
     void AfterMessage();
@@ -294,6 +317,7 @@ class CStoryScene : public CScene {
 
     GameState* m_State = nullptr;
     GlobalData* m_Global = nullptr;
+    uint64_t m_Work = 0;  // charged by every reader of the scene
     std::unique_ptr<CScriptReader> m_Reader;
     CScriptLine m_Line;     // the line being carried out
     CScriptLine m_Scratch;  // lines read by blocks and the label search
@@ -303,6 +327,7 @@ class CStoryScene : public CScene {
     bool m_Halted = false;        // the story has been left; nothing more runs in this scene
     bool m_OpenFailed = false;    // the script of the saved position could not be opened
     CBacklog m_Backlog;
+    std::unique_ptr<CReadMarks> m_ReadMarks;
     CChoiceEntry m_Choices[6];
     int m_ChoiceCount = 0;
     bool m_ChoiceToLabel = false;

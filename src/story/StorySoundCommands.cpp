@@ -74,9 +74,9 @@ void CStoryScene::CmdPlay(const CScriptLine& line) {
         m_App->PlaySound(channel, loop, 1, Milliseconds(ScriptNumber(line[5])));
     else
         m_App->PlaySound(channel, loop, 0, 0);
-    // 4. Recorded so that a loaded game plays it again (the music catalogue records it with the asset
-    // catalogues).
+    // 4. Recorded so that a loaded game plays it again, and in the music catalogue.
     if (channel >= kRecordedFirst && channel <= kRecordedLast) {
+        RecordMusic(file.c_str());
         m_State->channelLooping[channel] = 1;
         GameState::CopyField(m_State->channelFile[channel], file.c_str());
     }

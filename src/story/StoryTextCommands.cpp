@@ -13,6 +13,7 @@
 namespace {
 
 constexpr int kVoiceChannel = 21;
+constexpr int kLastVoiceChannel = 30;
 constexpr int kDefaultTextSize = 22;
 // Text sizes a script may set: the window lays out 28 units a row and renders each glyph at twice the
 // size, so a size far outside the window's rows would only cost memory.
@@ -67,7 +68,7 @@ void CStoryScene::AfterMessage() {
     const int n = voiceCountdown;
     voiceCountdown = n - 1;
     if (n < 2) {
-        m_App->StopSound(kVoiceChannel, 0, 0);
+        m_App->StopSound(CurrentVoiceChannel(), 0, 0);
         voiceForText = false;
         RefreshBacklogButtons();
     }
@@ -75,7 +76,12 @@ void CStoryScene::AfterMessage() {
 }
 
 void CStoryScene::StopVoiceUnlessKept() {
-    if (voiceCountdown <= 1) m_App->StopSound(kVoiceChannel, 0, 0);
+    if (voiceCountdown <= 1) m_App->StopSound(CurrentVoiceChannel(), 0, 0);
+}
+
+// The channel of the voice that belongs to the message: 21 for #voice, 21-30 for #play.
+int CStoryScene::CurrentVoiceChannel() const {
+    return voiceChannel >= kVoiceChannel && voiceChannel <= kLastVoiceChannel ? voiceChannel : kVoiceChannel;
 }
 
 void CStoryScene::CmdTextwindowShow() {

@@ -51,7 +51,8 @@ void CMessageBack::ApplyAlpha(CAlphaSurface* part) {
 
 void CMessageBack::SetTransparency(int percent) {
     m_Transparency = percent;
-    m_Alpha = (255 - percent * 255 / 100) & 0xFF;
+    // Wide, so that no percentage can overflow; the settings hold 0-100.
+    m_Alpha = static_cast<int>((255 - static_cast<int64_t>(percent) * 255 / 100) & 0xFF);
     ApplyAlpha(m_Band);
     ApplyAlpha(m_Box);
 }

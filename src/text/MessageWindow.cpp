@@ -165,8 +165,10 @@ void CTextWindow::RenderPage(int first) {
             const CTextLayout::CRuby& r = m_Layout->GetRuby(i);
             int k = r.line - first;
             if (k < 0 || k >= kPageRows) continue;
-            int x =
-                m_Geometry.textLeft + r.start * size + (size * r.baseLength) / 2 - (r.length * kRubySize) / 2;
+            // Columns as drawn: a "/c" before the ruby (or inside its base) takes no room.
+            const int column = m_Layout->DrawnColumn(r.line, r.start);
+            const int base = m_Layout->DrawnColumn(r.line, r.start + r.baseLength) - column;
+            int x = m_Geometry.textLeft + column * size + (size * base) / 2 - (r.length * kRubySize) / 2;
             ruby.DrawString(*m_Layer, x, m_Geometry.revealTop + kRowPitch * k, r.text, colour);
         }
     }
@@ -176,8 +178,10 @@ void CTextWindow::RenderPage(int first) {
             int k = l.line - first;
             if (k < 0 || k >= kPageRows) continue;
             // Pixels only: the alpha stays, so the link's glyphs turn red.
-            int left = std::max(0, m_Geometry.textLeft + l.start * size);
-            int right = std::min(kLayerWidth, m_Geometry.textLeft + (l.start + l.length) * size);
+            const int column = m_Layout->DrawnColumn(l.line, l.start);
+            const int end = m_Layout->DrawnColumn(l.line, l.start + l.length);
+            int left = std::max(0, m_Geometry.textLeft + column * size);
+            int right = std::min(kLayerWidth, m_Geometry.textLeft + end * size);
             int top = m_Geometry.revealTop + kRowPitch * k;
             int bottom = std::min(layerHeight, top + kRowPitch);
             if (left < right && top < bottom)

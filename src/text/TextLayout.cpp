@@ -85,6 +85,17 @@ const char* CTextLayout::GetLine(int index) const {
     return m_Lines[index];
 }
 
+int CTextLayout::DrawnColumn(int line, int unit) const {
+    const char* text = GetLine(line);
+    // The font reads the line in pairs of bytes from its start and drops every "/c" pair.
+    int markers = 0;
+    for (int u = 0; u < unit && text[2 * u] != '\0'; ++u) {
+        if (text[2 * u] == '/' && text[2 * u + 1] == 'c') ++markers;
+        if (text[2 * u + 1] == '\0') break;
+    }
+    return unit - markers;
+}
+
 bool CTextLayout::Layout(std::string_view text) {
     Reset();
     m_Text = text;

@@ -45,6 +45,9 @@ class CTextLayout {
     int GetLineCount() const { return m_LineCount; }
     // The zero-terminated line; an index out of range gives an empty line.
     const char* GetLine(int index) const;
+    // The column at which unit `unit` of a line is drawn: the "/c" units before it take no room, as the
+    // font never draws them. Rubies, link highlights and link hit areas stand at these columns.
+    int DrawnColumn(int line, int unit) const;
     int GetLineWidth() const { return m_LineWidth; }
     bool GetIndent() const { return m_Indent; }
 

@@ -1,108 +1,68 @@
 #include "ui/LogoScene.h"
 
-#include "base/System.h"
-#include "media/LayerTable.h"
 #include "shell/Application.h"
+#include "ui/ScreenMode.h"
+#include "ui/ScreenPictures.h"
 
 namespace {
 
-constexpr int kLogoLayer = 589;
-constexpr int kWarningLayer = 510;
-constexpr int kVoiceChannel = 50;
 constexpr int kFadeEffect = 5;
 constexpr int kFadeMs = 1300;
+const CScreenPicture kLogo{589,    "interface/makerlogo/makerlogo.bmp", 176, 206, EKey::None, kFadeEffect,
+                           kFadeMs};
+const CScreenPicture kWarning{510, "interface/warning/warning.bmp", 0, 0, EKey::None, kFadeEffect, kFadeMs};
+constexpr int kVoiceChannel = 50;
 // The pause that covers a fade, and how long each picture stands.
 constexpr uint32_t kFadeWait = 1400;
 constexpr uint32_t kStandWait = 3000;
 
 }  // namespace
 
-int CLogoScene::s_State = 0;
-uint32_t CLogoScene::s_TimerStart = 0;
-
-uint32_t CLogoScene::Elapsed() {
-    return TimeGetTime() - s_TimerStart;
-}
-
-void CLogoScene::ResetTimer() {
-    s_TimerStart = TimeGetTime();
-}
-
-void CLogoScene::OnIdle(HWindow) {
-    RunSequence();
-    Update();
-    UpdateTimers();
-}
-
 void CLogoScene::RunSequence() {
     CLayerTable* layers = m_App->Layers();
-    switch (s_State) {
+    switch (State()) {
         case 0:
-            if (CMainWindow* w = m_App->MainWindow()) {
-                w->SetMenus({.returnToTitle = false,
-                             .quit = true,
-                             .save = false,
-                             .load = false,
-                             .skipToChoice = false,
-                             .setup = true,
-                             .about = true});
-            }
-            m_App->layerMode = false;
-            if (layers) {
-                layers->fullRedraw = true;
-                layers->LoadLayer(kLogoLayer, "interface/makerlogo/makerlogo.bmp", false, false);
-                layers->MoveTo(kLogoLayer, 176, 206);
-                layers->ShowLayer(kLogoLayer, kFadeEffect, kFadeMs);
-            }
-            ResetTimer();
-            s_State = 10;
+            EnterScreenMode(*m_App, EScreenMode::Plain, screenmenus::kLogo);
+            PutPicture(layers, kLogo);
+            StartWaitIn(10);
             break;
         case 10:
-            if (Elapsed() < kFadeWait) break;
-            ResetTimer();
+            if (!Waited(kFadeWait)) break;
+            StartWait();
             m_App->LoadSound(kVoiceChannel, "snd/sys/voi00.ogg");
             m_App->PlaySound(kVoiceChannel, false, 0, 0);
-            s_State = 20;
+            SetState(20);
             break;
         case 20:
-            if (Elapsed() >= kStandWait) s_State = 30;
+            AfterWait(kStandWait, 30);
             break;
         case 30:
-            if (layers) layers->HideLayer(kLogoLayer, kFadeEffect, kFadeMs);
-            ResetTimer();
-            s_State = 40;
+            HidePicture(layers, kLogo);
+            StartWaitIn(40);
             break;
         case 40:
-            if (Elapsed() >= kFadeWait) s_State = 50;
+            AfterWait(kFadeWait, 50);
             break;
         case 50:
-            if (layers) {
-                layers->LoadLayer(kWarningLayer, "interface/warning/warning.bmp", false, false);
-                layers->MoveTo(kWarningLayer, 0, 0);
-                layers->ShowLayer(kWarningLayer, kFadeEffect, kFadeMs);
-            }
-            ResetTimer();
-            s_State = 60;
+            PutPicture(layers, kWarning);
+            StartWaitIn(60);
             break;
         case 60:
-            if (Elapsed() < kFadeWait) break;
-            ResetTimer();
-            s_State = 70;
+            if (Waited(kFadeWait)) StartWaitIn(70);
             break;
         case 70:
-            if (Elapsed() >= kStandWait) s_State = 80;
+            AfterWait(kStandWait, 80);
             break;
         case 80:
-            if (layers) layers->HideLayer(kWarningLayer, kFadeEffect, kFadeMs);
-            ResetTimer();
-            s_State = 90;
+            HidePicture(layers, kWarning);
+            StartWaitIn(90);
             break;
         case 90:
-            if (Elapsed() >= kFadeWait) s_State = 100;
+            AfterWait(kFadeWait, 100);
             break;
         case 100:
             m_App->CallScene(kSceneTitle);
-            s_State = 0;
+            SetState(0);
             break;
         default:
             break;
@@ -110,20 +70,20 @@ void CLogoScene::RunSequence() {
 }
 
 void CLogoScene::Skip() {
-    switch (s_State) {
+    switch (State()) {
         case 10:
         case 20:
-            s_State = 30;
+            SetState(30);
             break;
         case 40:
-            s_State = 50;
+            SetState(50);
             break;
         case 60:
         case 70:
-            s_State = 80;
+            SetState(80);
             break;
         case 90:
-            s_State = 100;
+            SetState(100);
             break;
         default:
             break;

@@ -1,26 +1,28 @@
 #include "ui/MainMenuScene.h"
 
-#include "base/Encoding.h"
-#include "base/System.h"
 #include "media/LayerTable.h"
 #include "shell/Application.h"
 #include "story/GameState.h"
+#include "ui/ScreenMode.h"
+#include "ui/ScreenPictures.h"
 
 namespace {
 
-constexpr int kBackgroundLayer = 999;
-constexpr int kPageTitleLayer = 481;
-constexpr int kDecorationLayer = 482;
+constexpr int kFadeEffect = 5;
+// The background and the decoration are kept from the title screen or an earlier visit.
+enum { kBackground, kPageTitle, kDecoration };
+const CScreenPicture kPictures[] = {
+    {999, "interface/title/bg.bmp", 0, 0, EKey::None, 0, 0},
+    {481, "interface/mainmenu/page_title.bmp", 0, 18, EKey::Alpha, 0, 0},
+    {482, "interface/mainmenu/tutorial01.bmp", 20, 104, EKey::Alpha, kFadeEffect, 700},
+};
 constexpr int kHoverChannel = 50;
 constexpr int kClickChannel = 51;
-constexpr int kFadeEffect = 5;
 // The black ground of the story's backdrop.
 constexpr int kGroundLayer = 90;
 
 const char kMarker[] = "interface/mainmenu/tutorial02.bmp";
 const char kColumnFrame[] = "interface/mainmenu/tutorial04.bmp";
-// One full-width space: how the menus blank the help window.
-const char kBlank[] = "　";
 
 struct CItemDef {
     const char* bitmap;
@@ -84,14 +86,12 @@ void Configure(CMenuSet& set, int x, int y, int base, const CItemDef* items, int
 
 }  // namespace
 
-int CMainMenuScene::s_State = 0;
-uint32_t CMainMenuScene::s_TimerStart = 0;
-
-CMainMenuScene::CMainMenuScene(CApplication* app) : CScene(app) {
-    m_Left = std::make_unique<CMenuSet>(app);
+CMainMenuScene::CMainMenuScene(CApplication* app) : CTimedScene(app) {
+    CLayerTable* layers = app ? app->Layers() : nullptr;
+    m_Left = std::make_unique<CMenuSet>(layers, app);
     Configure(*m_Left, 64, 110, 503, kLeftItems, 6);
     for (int c = 0; c < kColumns; ++c) {
-        m_Columns[c] = std::make_unique<CSubMenuSet>(app);
+        m_Columns[c] = std::make_unique<CSubMenuSet>(layers, app);
         const CColumnDef& d = kColumnDefs[c];
         Configure(*m_Columns[c], 336, d.y, d.base, d.items, d.count);
         m_Columns[c]->SetFrameBitmap(kColumnFrame);
@@ -100,17 +100,8 @@ CMainMenuScene::CMainMenuScene(CApplication* app) : CScene(app) {
 
 CMainMenuScene::~CMainMenuScene() = default;
 
-uint32_t CMainMenuScene::Elapsed() {
-    return TimeGetTime() - s_TimerStart;
-}
-
-void CMainMenuScene::ResetTimer() {
-    s_TimerStart = TimeGetTime();
-}
-
 void CMainMenuScene::BlankHelp() {
-    const std::string blank = Utf8ToSjis(kBlank);
-    m_App->ShowHelp(blank, blank);
+    ::BlankHelp(*m_App);
 }
 
 void CMainMenuScene::HoverSound() {
@@ -121,12 +112,6 @@ void CMainMenuScene::ClickSound() {
     m_App->PlaySound(kClickChannel, false, 0, 0);
 }
 
-void CMainMenuScene::OnIdle(HWindow) {
-    RunSequence();
-    Update();
-    UpdateTimers();
-}
-
 void CMainMenuScene::Update() {
     m_Left->Update();
     for (auto& column : m_Columns) column->Update();
@@ -135,42 +120,22 @@ void CMainMenuScene::Update() {
 void CMainMenuScene::RunSequence() {
     CLayerTable* layers = m_App->Layers();
     GameState* state = m_App->GetGameState();
-    switch (s_State) {
+    switch (State()) {
         case 0:
-            m_App->layerMode = false;
-            m_App->effectInPlainMode = true;
-            m_App->helpWindowVisible = true;
+            EnterScreenMode(*m_App, EScreenMode::PlainWithHelp);
             BlankHelp();
-            if (layers) {
-                layers->fullRedraw = true;
-                // The background and the decoration are kept from the title screen or an earlier visit.
-                if (!layers->Layer(kBackgroundLayer).surface) {
-                    layers->LoadLayer(kBackgroundLayer, "interface/title/bg.bmp", false, false);
-                    layers->ShowLayer(kBackgroundLayer, 0, 0);
-                }
-                if (!layers->Layer(kPageTitleLayer).surface) {
-                    layers->LoadLayer(kPageTitleLayer, "interface/mainmenu/page_title.bmp", true, false);
-                    layers->MoveTo(kPageTitleLayer, 0, 18);
-                    layers->ShowLayer(kPageTitleLayer, 0, 0);
-                }
-                if (!layers->Layer(kDecorationLayer).surface) {
-                    layers->LoadLayer(kDecorationLayer, "interface/mainmenu/tutorial01.bmp", true, false);
-                    layers->MoveTo(kDecorationLayer, 20, 104);
-                    layers->ShowLayer(kDecorationLayer, kFadeEffect, 700);
-                }
-            }
+            PutMissingPictures(layers, kPictures);
             m_App->LoadSound(kHoverChannel, "snd/sys/se01.ogg");
             m_App->LoadSound(kClickChannel, "snd/sys/se02.ogg");
             if (!m_App->WindowEffect()) m_App->StartWindowEffect();
-            ResetTimer();
-            s_State = 5;
+            StartWaitIn(5);
             break;
         case 5:
-            if (Elapsed() >= 300) s_State = 10;
+            AfterWait(300, 10);
             break;
         case 10:
             m_Left->Show();
-            s_State = 20;
+            SetState(20);
             break;
         case 20:
             break;
@@ -180,7 +145,7 @@ void CMainMenuScene::RunSequence() {
             ClickSound();
             m_App->helpWindowVisible = false;
             if (state) state->Reset();
-            s_State = 110;
+            SetState(110);
             break;
         case 200:
             // The main story without the prologue: scripts test flag 1000; the state is not reset.
@@ -189,37 +154,32 @@ void CMainMenuScene::RunSequence() {
             m_Columns[kStart]->SetFrame(1, 2);
             ClickSound();
             m_App->helpWindowVisible = false;
-            s_State = 110;
+            SetState(110);
             break;
         case 110:
-            if (layers) {
-                layers->HideLayer(kPageTitleLayer, kFadeEffect, 800);
-                layers->HideLayer(kDecorationLayer, kFadeEffect, 800);
-            }
+            HidePicture(layers, kPictures[kPageTitle], kFadeEffect, 800);
+            HidePicture(layers, kPictures[kDecoration], kFadeEffect, 800);
             for (int i = 0; i < CMenuSet::kMaxItems; ++i) {
                 m_Left->HoverLeave(i);
                 for (auto& column : m_Columns) column->HoverLeave(i);
             }
             m_Left->Hide();
             for (auto& column : m_Columns) column->Hide();
-            ResetTimer();
-            s_State = 120;
+            StartWaitIn(120);
             break;
         case 120:
-            if (Elapsed() >= 2000) s_State = 130;
+            AfterWait(2000, 130);
             break;
         case 130:
             m_App->DeleteWindowEffect();
             m_App->effectInPlainMode = false;
-            if (layers) layers->HideLayer(kBackgroundLayer, kFadeEffect, 1000);
-            ResetTimer();
-            s_State = 140;
+            HidePicture(layers, kPictures[kBackground], kFadeEffect, 1000);
+            StartWaitIn(140);
             break;
         case 140:
-            if (Elapsed() < 1100) break;
-            m_App->layerMode = true;
+            if (!Waited(1100)) break;
+            EnterScreenMode(*m_App, EScreenMode::Layers);
             if (layers) {
-                layers->fullRedraw = false;
                 layers->CreateBackdropLayer(kGroundLayer, 800, 600, false, false);
                 layers->ShowBackdropLayer(kGroundLayer);
                 layers->StartTransition(1, 0);
@@ -229,10 +189,10 @@ void CMainMenuScene::RunSequence() {
                 state->windowName[0] = '\0';
                 state->windowText[0] = '\0';
             }
-            s_State = 150;
+            SetState(150);
             break;
         case 150:
-            s_State = 0;
+            SetState(0);
             if (state) {
                 GameState::CopyField(state->scriptName, "scr/begin.txt");
                 state->scriptLine = 0;
@@ -243,15 +203,15 @@ void CMainMenuScene::RunSequence() {
         case 500:
         case 600:
         case 700: {
-            const int item = s_State / 100 - 4;
+            const int item = State() / 100 - 4;
             static const int kScenes[] = {kSceneCgGallery, kSceneReplayGallery, kSceneSwimsuitGallery,
                                           kSceneMusicRoom};
             ChooseScreenItem(*m_Columns[kExtras], item);
-            if (s_State == 700) {
+            if (State() == 700) {
                 m_App->DeleteWindowEffect();
                 m_App->effectInPlainMode = false;
             }
-            s_State = 0;
+            SetState(0);
             m_App->CallScene(kScenes[item]);
             break;
         }
@@ -261,26 +221,25 @@ void CMainMenuScene::RunSequence() {
             // The left column keeps its markers.
             for (auto& column : m_Columns)
                 for (int i = 0; i < CMenuSet::kMaxItems; ++i) column->HoverLeave(i);
-            s_State = 810;
+            SetState(810);
             break;
         case 810:
             for (auto& column : m_Columns) column->Hide();
-            ResetTimer();
-            s_State = 820;
+            StartWaitIn(820);
             break;
         case 820:
-            if (Elapsed() >= 1000) s_State = 830;
+            AfterWait(1000, 830);
             break;
         case 830:
-            s_State = 0;
+            SetState(0);
             if (CMainWindow* w = m_App->MainWindow()) w->PostMessage(wm::Destroy);
             break;
         case 900:
         case 1000: {
-            const int item = s_State == 900 ? 0 : 1;
+            const int item = State() == 900 ? 0 : 1;
             ChooseScreenItem(*m_Columns[kDictionary], item);
             if (state) state->flags[gs::kFlagReturnToStory] = 0;
-            s_State = 0;
+            SetState(0);
             m_App->CallScene(item == 0 ? kSceneDictionary : kSceneGuideDisclaimer);
             break;
         }
@@ -294,10 +253,8 @@ void CMainMenuScene::ChooseScreenItem(CSubMenuSet& column, int item) {
     column.SetFrame(item, 2);
     ClickSound();
     m_App->helpWindowVisible = false;
-    if (CLayerTable* layers = m_App->Layers()) {
-        layers->ReleaseLayer(kPageTitleLayer);
-        layers->ReleaseLayer(kDecorationLayer);
-    }
+    ReleasePicture(m_App->Layers(), kPictures[kPageTitle]);
+    ReleasePicture(m_App->Layers(), kPictures[kDecoration]);
 }
 
 void CMainMenuScene::HoverLeftItem(int h) {
@@ -343,7 +300,7 @@ void CMainMenuScene::HoverColumns(int x, int y) {
 }
 
 void CMainMenuScene::OnMouseMove(HWindow, int x, int y) {
-    if (s_State != 20) return;
+    if (State() != 20) return;
     const int h = m_Left->HitTest(x, y);
     if (h >= 0) {
         if (h != m_LastLeft) {
@@ -362,8 +319,8 @@ void CMainMenuScene::OnMouseMove(HWindow, int x, int y) {
 }
 
 void CMainMenuScene::OnLButtonDown(HWindow, int x, int y) {
-    if (s_State != 20) return;
-    int next = s_State;
+    if (State() != 20) return;
+    int next = State();
     const int left = m_Left->HitTest(x, y);
     if (left == 1) {
         ClickSound();
@@ -395,5 +352,5 @@ void CMainMenuScene::OnLButtonDown(HWindow, int x, int y) {
     const int dictionary = m_Columns[kDictionary]->HitTest(x, y);
     if (dictionary == 0) next = 900;
     if (dictionary == 1) next = 1000;
-    s_State = next;
+    SetState(next);
 }

@@ -2,13 +2,12 @@
 // The main menu (SceneId 5): six items in a left column; hovering one opens a second column beside it
 // (start with or without the prologue, the four extras, the two dictionaries, continue or quit) and a
 // click starts the chosen screen. Help lines appear in the help window over the message backing.
-#include <cstdint>
 #include <memory>
 
-#include "shell/Scene.h"
 #include "ui/MenuSet.h"
+#include "ui/TimedScene.h"
 
-class CMainMenuScene : public CScene {
+class CMainMenuScene : public CTimedScene<CMainMenuScene> {
   public:
     enum EColumn { kStart = 0, kExtras = 1, kQuitColumn = 2, kDictionary = 3, kColumns = 4 };
 
@@ -17,13 +16,10 @@ class CMainMenuScene : public CScene {
 
     void OnMouseMove(HWindow, int x, int y) override;
     void OnLButtonDown(HWindow, int x, int y) override;
-    void OnIdle(HWindow) override;
-    void ResetSequence() override { s_State = 0; }
     void RunSequence() override;
     void Update() override;
 
     // Observations.
-    static int State() { return s_State; }
     CMenuSet& Left() { return *m_Left; }
     CSubMenuSet& Column(EColumn c) { return *m_Columns[c]; }
     int LastLeft() const { return m_LastLeft; }
@@ -39,14 +35,9 @@ class CMainMenuScene : public CScene {
     // The common start of the extras and dictionary paths: help blanked, the item chosen, the click
     // sound, the help window off, the page title and decoration released.
     void ChooseScreenItem(CSubMenuSet& column, int item);
-    static uint32_t Elapsed();
-    static void ResetTimer();
 
     std::unique_ptr<CMenuSet> m_Left;
     std::unique_ptr<CSubMenuSet> m_Columns[kColumns];
     int m_LastLeft = -1;
     int m_LastColumnItem = -1;
-
-    static int s_State;
-    static uint32_t s_TimerStart;
 };

@@ -4,7 +4,7 @@
 #include "base/System.h"
 #include "media/LayerTable.h"
 #include "media/Surface.h"
-#include "shell/Application.h"
+#include "shell/Scene.h"
 
 namespace {
 
@@ -18,12 +18,11 @@ constexpr uint32_t kGlideStepMs = 8;
 
 }  // namespace
 
-CMenuSet::CMenuSet(CApplication* app) : m_App(app) {}
+CMenuSet::CMenuSet(CLayerTable* layers, CHelpSink* help) : m_Layers(layers), m_Help(help) {}
 
 CMenuSet::~CMenuSet() {
-    CLayerTable* layers = m_App ? m_App->Layers() : nullptr;
-    if (!layers) return;
-    for (int n = 0; n < kLayers; ++n) layers->ReleaseLayer(m_Base + n);
+    if (!m_Layers) return;
+    for (int n = 0; n < kLayers; ++n) m_Layers->ReleaseLayer(m_Base + n);
 }
 
 void CMenuSet::SetPosition(int x, int y, int pitch) {
@@ -50,8 +49,7 @@ void CMenuSet::SetMarker(const std::string& bitmap, int dx, int dy) {
 }
 
 bool CMenuSet::HasPicture(int layer) const {
-    CLayerTable* layers = m_App ? m_App->Layers() : nullptr;
-    return layers && layers->Layer(layer).surface != nullptr;
+    return m_Layers && m_Layers->Layer(layer).surface != nullptr;
 }
 
 void CMenuSet::ItemRect(int i, int& left, int& top, int& right, int& bottom) const {
@@ -91,7 +89,7 @@ void CMenuSet::Update() {
 }
 
 void CMenuSet::StartItem(int i) {
-    CLayerTable* layers = m_App ? m_App->Layers() : nullptr;
+    CLayerTable* layers = m_Layers;
     if (!layers) return;
     CItem& item = m_Items[i];
     const int n = m_Base + i;
@@ -132,7 +130,7 @@ void CMenuSet::RunAppearing() {
 }
 
 void CMenuSet::LeaveItem(int i) {
-    CLayerTable* layers = m_App ? m_App->Layers() : nullptr;
+    CLayerTable* layers = m_Layers;
     if (!layers) return;
     layers->HideLayer(m_Base + i, kFadeEffect, LeaveFadeMs());
     if (!m_AnyLeaving) {
@@ -156,7 +154,7 @@ void CMenuSet::RunLeaving() {
 }
 
 void CMenuSet::MoveItems() {
-    CLayerTable* layers = m_App ? m_App->Layers() : nullptr;
+    CLayerTable* layers = m_Layers;
     if (!layers) return;
     if (m_AnyGliding) {
         const uint32_t units = m_GlideTimer.Elapsed() / kGlideStepMs;
@@ -219,7 +217,7 @@ void CMenuSet::HoverEnter(int i) {
     if (item.hover) return;
     item.hover = true;
     item.leave = false;
-    if (CLayerTable* layers = m_App ? m_App->Layers() : nullptr) {
+    if (CLayerTable* layers = m_Layers) {
         const int n = m_Base + kMaxItems + i;
         layers->LoadLayer(n, m_Marker, true, false);
         CSurface* picture = layers->Layer(n).surface;
@@ -230,7 +228,7 @@ void CMenuSet::HoverEnter(int i) {
     }
     item.markerStep = 10;
     item.markerStart = TimeGetTime();
-    if (m_App) m_App->ShowHelp("", item.help);
+    if (m_Help) m_Help->ShowHelp("", item.help);
 }
 
 void CMenuSet::HoverLeave(int i) {
@@ -239,8 +237,7 @@ void CMenuSet::HoverLeave(int i) {
     if (item.leave) return;
     item.leave = true;
     item.hover = false;
-    if (CLayerTable* layers = m_App ? m_App->Layers() : nullptr)
-        layers->HideLayer(m_Base + kMaxItems + i, kFadeEffect, kMarkerFadeMs);
+    if (CLayerTable* layers = m_Layers) layers->HideLayer(m_Base + kMaxItems + i, kFadeEffect, kMarkerFadeMs);
     item.markerStep = 10;
     item.markerStart = TimeGetTime();
 }
@@ -261,7 +258,7 @@ void CMenuSet::RunMarkers() {
 void CMenuSet::SetFrame(int i, int frame) {
     if (!Valid(i)) return;
     m_Items[i].frame = frame;
-    CLayerTable* layers = m_App ? m_App->Layers() : nullptr;
+    CLayerTable* layers = m_Layers;
     if (!layers) return;
     CSurface* picture = layers->Layer(m_Base + i).surface;
     if (!picture) return;
@@ -273,7 +270,7 @@ void CMenuSet::SetFrame(int i, int frame) {
 // ---- the sub-menu set
 
 CSubMenuSet::~CSubMenuSet() {
-    if (CLayerTable* layers = m_App ? m_App->Layers() : nullptr) layers->ReleaseLayer(FrameLayer());
+    if (CLayerTable* layers = m_Layers) layers->ReleaseLayer(FrameLayer());
 }
 
 void CSubMenuSet::SetFrameBitmap(const std::string& bitmap, int dx, int dy) {
@@ -283,7 +280,7 @@ void CSubMenuSet::SetFrameBitmap(const std::string& bitmap, int dx, int dy) {
 }
 
 void CSubMenuSet::OnAppearStart() {
-    CLayerTable* layers = m_App ? m_App->Layers() : nullptr;
+    CLayerTable* layers = m_Layers;
     if (!layers) return;
     const int n = FrameLayer();
     layers->LoadLayer(n, m_FrameBitmap, true, false);
@@ -298,6 +295,5 @@ void CSubMenuSet::OnAppearStart() {
 }
 
 void CSubMenuSet::OnLeaveStart() {
-    if (CLayerTable* layers = m_App ? m_App->Layers() : nullptr)
-        layers->HideLayer(FrameLayer(), 5, LeaveFadeMs());
+    if (CLayerTable* layers = m_Layers) layers->HideLayer(FrameLayer(), 5, LeaveFadeMs());
 }

@@ -13,7 +13,8 @@
 
 #include "base/Timer.h"
 
-class CApplication;
+class CHelpSink;
+class CLayerTable;
 
 class CMenuSet {
   public:
@@ -25,7 +26,9 @@ class CMenuSet {
     static constexpr int kMarkerDx = -32;
     static constexpr int kMarkerDy = 15;
 
-    explicit CMenuSet(CApplication* app);
+    // The layers the set draws on and where its help lines go; either may be missing (it then draws or
+    // tells nothing).
+    CMenuSet(CLayerTable* layers, CHelpSink* help);
     // Releases the set's layers.
     virtual ~CMenuSet();
     CMenuSet(const CMenuSet&) = delete;
@@ -105,7 +108,8 @@ class CMenuSet {
     void MoveItems();
     void RunMarkers();
 
-    CApplication* m_App;
+    CLayerTable* m_Layers;
+    CHelpSink* m_Help;
     int m_Base = 0;
     int m_X = 0, m_Y = 0, m_Pitch = 0;
     int m_Slide = 0;
@@ -132,7 +136,7 @@ class CSubMenuSet : public CMenuSet {
     static constexpr int kFrameDx = -31;
     static constexpr int kFrameDy = 3;
 
-    explicit CSubMenuSet(CApplication* app) : CMenuSet(app) {}
+    CSubMenuSet(CLayerTable* layers, CHelpSink* help) : CMenuSet(layers, help) {}
     ~CSubMenuSet() override;
 
     void SetFrameBitmap(const std::string& bitmap, int dx = kFrameDx, int dy = kFrameDy);

@@ -1,130 +1,84 @@
 #include "ui/TitleScene.h"
 
-#include "base/System.h"
-#include "media/LayerTable.h"
 #include "shell/Application.h"
+#include "ui/ScreenMode.h"
+#include "ui/ScreenPictures.h"
 
 namespace {
 
-constexpr int kBackgroundLayer = 999;
-constexpr int kTitleLayer = 506;
-constexpr int kPromptLayer = 507;
-constexpr int kMarkLayer = 508;
+constexpr int kFade = 5;
+enum { kBackground, kTitle, kPrompt, kMark };
+const CScreenPicture kPictures[] = {
+    {999, "interface/title/bg.bmp", 0, 0, EKey::None, kFade, 1300},
+    {506, "interface/title/title.bmp", 38, 23, EKey::Alpha, kFade, 1000},
+    {507, "interface/title/start.bmp", 96, 327, EKey::Alpha, kFade, 800},
+    {508, "interface/title/2003pelmet.bmp", 478, 563, EKey::Alpha, kFade, 600},
+};
+// The title and the mark leave more slowly than they came.
+constexpr int kLeaveMs = 1200;
 constexpr int kClickChannel = 50;
-constexpr int kFadeEffect = 5;
 
 }  // namespace
 
-int CTitleScene::s_State = 0;
-uint32_t CTitleScene::s_TimerStart = 0;
-
-uint32_t CTitleScene::Elapsed() {
-    return TimeGetTime() - s_TimerStart;
-}
-
-void CTitleScene::ResetTimer() {
-    s_TimerStart = TimeGetTime();
-}
-
-void CTitleScene::OnIdle(HWindow) {
-    RunSequence();
-    Update();
-    UpdateTimers();
-}
-
 void CTitleScene::RunSequence() {
     CLayerTable* layers = m_App->Layers();
-    switch (s_State) {
+    switch (State()) {
         case 0:
-            if (CMainWindow* w = m_App->MainWindow()) {
-                w->SetMenus(kTitleMenus);
-            }
-            m_App->helpWindowVisible = false;
-            m_App->effectInPlainMode = false;
-            m_App->layerMode = false;
-            if (layers) {
-                layers->fullRedraw = true;
-                layers->LoadLayer(kBackgroundLayer, "interface/title/bg.bmp", false, false);
-                layers->MoveTo(kBackgroundLayer, 0, 0);
-                layers->ShowLayer(kBackgroundLayer, kFadeEffect, 1300);
-            }
-            ResetTimer();
-            s_State = 10;
+            EnterScreenMode(*m_App, EScreenMode::PlainBare, screenmenus::kTitle);
+            PutPicture(layers, kPictures[kBackground]);
+            StartWaitIn(10);
             break;
         case 10:
-            if (Elapsed() > 1299) s_State = 20;
+            AfterWait(1300, 20);
             break;
         case 20:
-            if (layers) {
-                layers->LoadLayer(kTitleLayer, "interface/title/title.bmp", true, false);
-                layers->MoveTo(kTitleLayer, 38, 23);
-                layers->ShowLayer(kTitleLayer, kFadeEffect, 1000);
-            }
-            ResetTimer();
-            s_State = 30;
+            PutPicture(layers, kPictures[kTitle]);
+            StartWaitIn(30);
             break;
         case 30:
-            if (Elapsed() > 899) s_State = 60;
+            AfterWait(900, 60);
             break;
         case 60:
-            if (layers) {
-                layers->LoadLayer(kPromptLayer, "interface/title/start.bmp", true, false);
-                layers->MoveTo(kPromptLayer, 96, 327);
-                layers->LoadLayer(kMarkLayer, "interface/title/2003pelmet.bmp", true, false);
-                layers->MoveTo(kMarkLayer, 478, 563);
-                layers->ShowLayer(kPromptLayer, kFadeEffect, 800);
-                layers->ShowLayer(kMarkLayer, kFadeEffect, 600);
-            }
-            ResetTimer();
-            s_State = 70;
+            // The prompt and the mark: both loaded before either fades in.
+            LoadPictures(layers, std::span(kPictures).subspan(kPrompt, 2));
+            ShowPictures(layers, std::span(kPictures).subspan(kPrompt, 2));
+            StartWaitIn(70);
             break;
         case 70:
-            if (Elapsed() <= 799) break;
-            ResetTimer();
-            s_State = 80;
+            if (Waited(800)) StartWaitIn(80);
             break;
         case 80:
-            if (Elapsed() >= 1000) s_State = 90;
+            AfterWait(1000, 90);
             break;
         case 90:
-            if (layers) layers->HideLayer(kPromptLayer, kFadeEffect, 800);
-            ResetTimer();
-            s_State = 100;
+            HidePicture(layers, kPictures[kPrompt]);
+            StartWaitIn(100);
             break;
         case 100:
-            if (Elapsed() >= 1800) s_State = 110;
+            AfterWait(1800, 110);
             break;
         case 110:
             // The prompt blinks: shown again and faded in.
-            if (layers) {
-                layers->LoadLayer(kPromptLayer, "interface/title/start.bmp", true, false);
-                layers->MoveTo(kPromptLayer, 96, 327);
-                layers->ShowLayer(kPromptLayer, kFadeEffect, 800);
-            }
-            ResetTimer();
-            s_State = 70;
+            PutPicture(layers, kPictures[kPrompt]);
+            StartWaitIn(70);
             break;
         case 120:
-            if (layers) layers->HideLayer(kPromptLayer, kFadeEffect, 800);
-            ResetTimer();
-            s_State = 130;
+            HidePicture(layers, kPictures[kPrompt]);
+            StartWaitIn(130);
             break;
         case 130:
-            if (Elapsed() >= 900) s_State = 140;
+            AfterWait(900, 140);
             break;
         case 140:
-            if (layers) {
-                layers->HideLayer(kTitleLayer, kFadeEffect, 1200);
-                layers->HideLayer(kMarkLayer, kFadeEffect, 1200);
-            }
-            ResetTimer();
-            s_State = 150;
+            HidePicture(layers, kPictures[kTitle], kFade, kLeaveMs);
+            HidePicture(layers, kPictures[kMark], kFade, kLeaveMs);
+            StartWaitIn(150);
             break;
         case 150:
-            if (Elapsed() >= 1300) s_State = 160;
+            AfterWait(1300, 160);
             break;
         case 160:
-            s_State = 0;
+            SetState(0);
             m_App->ReleaseSound(kClickChannel);
             m_App->CallScene(kSceneMainMenu);
             break;
@@ -134,13 +88,14 @@ void CTitleScene::RunSequence() {
 }
 
 void CTitleScene::OnLButtonDown(HWindow, int, int) {
-    if (s_State >= 60 && s_State <= 110) {
+    const int s = State();
+    if (s >= 60 && s <= 110) {
         m_App->LoadSound(kClickChannel, "snd/sys/se00.ogg");
         m_App->PlaySound(kClickChannel, false, 0, 0);
-        s_State = 120;
-    } else if (s_State == 130) {
-        s_State = 140;
-    } else if (s_State == 150) {
-        s_State = 160;
+        SetState(120);
+    } else if (s == 130) {
+        SetState(140);
+    } else if (s == 150) {
+        SetState(160);
     }
 }

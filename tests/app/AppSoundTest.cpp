@@ -9,6 +9,7 @@
 #include "media/SoundStatic.h"
 #include "media/SoundStream.h"
 #include "platform/audio/Audio.h"
+#include "support/PlayRun.h"
 #include "text/MessageBack.h"
 #include "text/MessageWindow.h"
 
@@ -75,6 +76,36 @@ TEST_F(AppSoundTest, LoadSoundChoosesTheDecoderByTheExactExtension) {
     // A file that is not there leaves the channel empty.
     app->LoadSound(40, "se/none");
     EXPECT_FALSE(app->Sound()->IsLoaded(40));
+}
+
+// The log says whether a load gave the channel its sound: "ok" 1 when it did, 0 when the file is missing
+// (the channel is then empty, also when it held a sound before).
+TEST_F(AppSoundTest, TheLoadEventTellsWhetherTheSoundWasLoaded) {
+    WriteOgg("se/here.ogg", 1);
+    WriteWave("se/here.wav");
+    WriteOgg("bgm/here.ogg", 2);
+    Start();
+    struct Case {
+        int channel;
+        const char* path;
+        const char* file;
+        int ok;
+    } cases[] = {
+        {10, "se/here", "se/here.ogg", 1},     {11, "se/here.wav", "se/here.wav", 1},
+        {2, "bgm/here", "bgm/here.ogg", 1},    {12, "se/none", "se/none.ogg", 0},
+        {13, "se/none.wav", "se/none.wav", 0}, {3, "bgm/none", "bgm/none.ogg", 0},
+        {10, "se/gone", "se/gone.ogg", 0},  // the channel held se/here.ogg before
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        app->LoadSound(c.channel, c.path);
+        const std::string line = LastSoundEvent();
+        EXPECT_EQ(CPlayResult::IntField(line, "ch"), c.channel) << line;
+        EXPECT_EQ(CPlayResult::StrField(line, "op"), "load") << line;
+        EXPECT_EQ(CPlayResult::StrField(line, "file"), c.file) << line;
+        EXPECT_EQ(CPlayResult::IntField(line, "ok"), c.ok) << line;
+        EXPECT_EQ(app->Sound()->IsLoaded(c.channel), c.ok == 1);
+    }
 }
 
 TEST_F(AppSoundTest, ReleaseAllSoundsKeepsTheSilentSound) {

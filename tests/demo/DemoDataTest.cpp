@@ -20,6 +20,7 @@
 #include "resources/BitmapImage.h"
 #include "resources/File.h"
 #include "resources/OggSource.h"
+#include "story/AssetCatalogue.h"
 #include "support/TestPlatform.h"
 
 namespace fs = std::filesystem;
@@ -454,6 +455,53 @@ TEST_F(DemoDataTest, AssetNamesFollowTheCatalogues) {
                              "cg/tok400_0.bmp", "scr/sinario/mat_h_00_01.txt", "scr/sinario/sio_h_00_01.txt",
                              "scr/sinario/yos_h_00_01.txt", "scr/sinario/nag_h_01_01.txt", "snd/bgm01.ogg"})
         EXPECT_NE(Find(path), nullptr) << path;
+}
+
+// Every character picture, event picture, scenario and music track the story shows is one the catalogues
+// name (an asset the catalogue misses would never unlock its gallery entry).
+TEST_F(DemoDataTest, ScriptAssetsAreInTheCatalogues) {
+    auto picture = [](std::string name) {
+        const size_t dot = name.rfind('.');
+        if (dot == std::string::npos || name.size() - dot - 1 > 4 || name.size() - dot - 1 < 1)
+            name += ".bmp";
+        return name;
+    };
+    auto known = [](ECatalogue c, const std::string& name) {
+        return CAssetCatalogue::Get(c).Flag(name) >= 0;
+    };
+    int sprites = 0, events = 0, music = 0, scenarios = 0;
+    for (const auto& [path, e] : manifest) {
+        if (e.kind != "txt" && e.kind != "scr") continue;
+        const std::string name = e.kind == "scr" ? path.substr(0, path.size() - 3) + "txt" : path;
+        if (name.rfind("scr/sinario/", 0) == 0) {
+            EXPECT_TRUE(known(ECatalogue::Scenario, name)) << name;
+            ++scenarios;
+        }
+        CScriptText text;
+        ASSERT_TRUE(OpenScriptFile(name, text));
+        for (const auto& f : ScriptLines(SjisToUtf8(std::string(text.buffer.data(), text.size)))) {
+            SCOPED_TRACE(name + ": " + f[0] + " " + f[1] + " " + f[2]);
+            if (f[0] == "#load" && f[1] == "back" && f[2].rfind("cg/", 0) == 0) {
+                EXPECT_TRUE(known(ECatalogue::EventPicture, picture(f[2])));
+                ++events;
+            }
+            if (f[0] == "#load" && (f[1] == "center" || f[1] == "left" || f[1] == "right")) {
+                EXPECT_TRUE(known(ECatalogue::Sprite, picture(f[2])));
+                ++sprites;
+            }
+            const int channel = std::atoi(f[1].c_str());
+            if (f[0] == "#play" && f[2].rfind("snd/bgm", 0) == 0) {
+                EXPECT_TRUE((channel >= 1 && channel <= 3) || channel == 10)
+                    << "music on an unrecorded channel";
+                EXPECT_TRUE(known(ECatalogue::Music, f[2]));
+                ++music;
+            }
+        }
+    }
+    EXPECT_GE(scenarios, 4);
+    EXPECT_GE(events, 5);
+    EXPECT_GE(sprites, 10);
+    EXPECT_GE(music, 5);
 }
 
 TEST(DemoGeneratorTest, SecondRunGivesTheSameBytes) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -147,7 +148,54 @@ std::vector<long long> Scenes(const CPlayResult& r) {
     return ids;
 }
 
-// What every run to the end shows: the scenes, no message box, exit code 0, the story completed.
+// "sav/Read.sav": 2000 script names of 80 bytes, then 2000 x 1250 bytes of line bits, then 2000 used bytes.
+class CReadFile {
+  public:
+    explicit CReadFile(const CGameCopy& game) : m_Bytes(ReadFileBytes(game.Path() / "sav/Read.sav")) {}
+    size_t Size() const { return m_Bytes.size(); }
+    // The scripts with marks, in entry order.
+    std::vector<std::string> Scripts() const {
+        std::vector<std::string> names;
+        for (int e = 0; e < 2000 && m_Bytes.size() == kSize; ++e)
+            if (m_Bytes[kUsed + e] == 1) names.emplace_back(m_Bytes.c_str() + 80 * e);
+        return names;
+    }
+    bool Read(const std::string& script, int line) const {
+        for (int e = 0; e < 2000 && m_Bytes.size() == kSize; ++e)
+            if (m_Bytes[kUsed + e] == 1 && script == m_Bytes.c_str() + 80 * e)
+                return (m_Bytes[160000 + 1250 * e + line / 8] >> (line % 8) & 1) != 0;
+        return false;
+    }
+
+  private:
+    static constexpr size_t kSize = 2662000;
+    static constexpr size_t kUsed = 2660000;
+    std::string m_Bytes;
+};
+
+// The global flags the asset catalogues set (1-699) that are set.
+std::vector<int> CatalogueFlags(const std::string& global) {
+    std::vector<int> set;
+    for (int f = 1; f < 700; ++f)
+        if (global.at(f) == 1) set.push_back(f);
+    return set;
+}
+
+// The catalogue flags a run through the options `afternoon` and `night` sets: the character pictures
+// (costumes 0 and 1 of all four), the comet's event picture (91), the music of the common part (bgm01,
+// bgm03, bgm05), the afternoon's music (bgm02 with 茉莉 and 芳乃, bgm04 with 栞), and the ending's event
+// picture and scenario.
+std::vector<int> ExpectedCatalogueFlags(int afternoon, int night) {
+    std::set<int> flags = {91, 401, 402, 411, 412, 421, 422, 431, 432, 601, 603, 605};
+    const int afternoonMusic[3] = {602, 604, 602};
+    const int endingPicture[4] = {1, 101, 201, 301};
+    const int endingScenario[4] = {441, 481, 521, 561};
+    flags.insert({afternoonMusic[afternoon], endingPicture[night], endingScenario[night]});
+    return std::vector<int>(flags.begin(), flags.end());
+}
+
+// What every run to the end shows: the scenes, no message box, exit code 0, the story completed, the
+// read marks written.
 void ExpectPlayedToTheEnd(const CPlayResult& r, const CGameCopy& game) {
     EXPECT_EQ(Scenes(r), (std::vector<long long>{1, 2, 5, 3, 2})) << "logo, title, main menu, story, title";
     for (const auto& box : r.Events("msgbox")) ADD_FAILURE() << "message box: " << box;
@@ -159,6 +207,7 @@ void ExpectPlayedToTheEnd(const CPlayResult& r, const CGameCopy& game) {
     ASSERT_EQ(global.size(), 6000u);
     EXPECT_EQ(global[0], 1) << "the story-completed flag";
     EXPECT_EQ(global[kStartedFlag], 1);
+    EXPECT_EQ(CReadFile(game).Size(), 2662000u);
 }
 
 // The times (seconds) at which the view buttons' click sound (channel 53) played in the story.
@@ -232,6 +281,17 @@ TEST(DemoE2e, ReadByClicksWithTheFirstOptionsAndLookAtTheScreens) {
     EXPECT_EQ(picks, (std::vector<long long>{kFirstPick / 1000, kSecondPick / 1000}));
     EXPECT_EQ(ViewClicks(r), (std::vector<long long>{kZoomClick / 1000, kAltClick / 1000}));
     EXPECT_EQ(GlobalVar(global, kLastEndingVar), 1) << "茉莉's ending seen last";
+    EXPECT_EQ(CatalogueFlags(global), ExpectedCatalogueFlags(0, 0));
+    // The scripts read, in the order they were first read; the lines of the branches not taken and of
+    // blocks are not marked.
+    const CReadFile read(game);
+    EXPECT_EQ(read.Scripts(),
+              (std::vector<std::string>{"scr/begin.txt", "scr/sub_intro.txt", "scr/montage.txt",
+                                        "scr/sinario/mat_h_00_01.txt", "scr/epilogue.txt"}));
+    for (int line : {1, 19, 67, 76, 82, 163, 216}) EXPECT_TRUE(read.Read("scr/begin.txt", line)) << line;
+    for (int line : {0, 5, 77, 115, 138, 172}) EXPECT_FALSE(read.Read("scr/begin.txt", line)) << line;
+    EXPECT_TRUE(read.Read("scr/sinario/mat_h_00_01.txt", 21)) << "its #end";
+    EXPECT_FALSE(read.Read("scr/sinario/mat_h_00_01.txt", 22));
 
     {
         CShot s(game.Path() / "title.png");
@@ -375,6 +435,7 @@ TEST(DemoE2e, SkipWithCtrlThroughEveryOtherBranch) {
         EXPECT_EQ(FlagsSet(global, kAfternoonFlag, 3), std::vector<int>{c.afternoon});
         EXPECT_EQ(FlagsSet(global, kEndingFlag, 4), std::vector<int>{c.night});
         EXPECT_EQ(GlobalVar(global, kLastEndingVar), c.night + 1);
+        EXPECT_EQ(CatalogueFlags(global), ExpectedCatalogueFlags(c.afternoon, c.night));
         std::vector<long long> clicks;
         if (rooftop) clicks = {kZoomClick / 1000, kAltClick / 1000};
         EXPECT_EQ(ViewClicks(r), clicks);

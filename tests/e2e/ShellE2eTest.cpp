@@ -82,20 +82,86 @@ TEST(ShellE2e, BadInputIsRefusedWithTheLine) {
     EXPECT_NE(r3.stderrText.find("dance"), std::string::npos);
 }
 
-TEST(ShellE2e, SecondInstanceInTheSameFolderEndsSilently) {
+// tovel-play holds the game's single-instance lock where the game keeps it, in the user's runtime folder:
+// while another copy holds it there, the run ends as a second copy of the game does, whatever the game
+// folder; a lock in the game folder is nothing to it.
+TEST(ShellE2e, SecondInstanceEndsSilently) {
     CTempDir dir;
-    // This process holds the lock a first copy of the game in that folder would hold.
-    int held = AcquireInstanceLockFile(dir.Path().string(), "Tovel");
+    CTempDir runtime;
+    // This process holds the lock a first copy of the game would hold.
+    int held = AcquireInstanceLockFile(runtime.Path().string(), "Tovel");
     ASSERT_GE(held, 0);
-    CPlayResult r = RunTovelPlay(dir.Path(), "100 close\n");
+    CPlayResult r = RunTovelPlay(dir.Path(), "100 close\n", {}, runtime.Path());
     ReleaseInstanceLock(held);
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_TRUE(r.Events("msgbox").empty());
     EXPECT_TRUE(r.Events("scene").empty());
     EXPECT_FALSE(fs::exists(dir.Path() / "sav"));
-    // Once the lock is free the game runs.
-    CPlayResult again = RunTovelPlay(dir.Path(), "100 syskey 115\n");
+    // Once the lock is free the game runs; a lock held in the game folder does not stop it.
+    int inGameFolder = AcquireInstanceLockFile(dir.Path().string(), "Tovel");
+    ASSERT_GE(inGameFolder, 0);
+    CPlayResult again = RunTovelPlay(dir.Path(), "100 syskey 115\n", {}, runtime.Path());
+    ReleaseInstanceLock(inGameFolder);
+    EXPECT_EQ(again.exitCode, 0) << again.stderrText;
     EXPECT_FALSE(again.Events("scene").empty());
+    EXPECT_TRUE(fs::exists(runtime.Path() / "Tovel.lock"));
+}
+
+// A lock file that cannot be made is an error of the runner, said on standard error, not a second copy.
+TEST(ShellE2e, LockThatCannotBeMadeIsReported) {
+    CTempDir dir;
+    CTempDir runtime;
+    WriteFileBytes(runtime.Path() / "file", "a file where the runtime folder should be");
+    for (const fs::path& where : {runtime.Path() / "missing", runtime.Path() / "file"}) {
+        SCOPED_TRACE(where.string());
+        CPlayResult r = RunTovelPlay(dir.Path(), "100 close\n", {}, where);
+        EXPECT_NE(r.exitCode, 0);
+        EXPECT_NE(r.stderrText.find("lock"), std::string::npos) << r.stderrText;
+        EXPECT_NE(r.stderrText.find((where / "Tovel.lock").string()), std::string::npos) << r.stderrText;
+        EXPECT_TRUE(r.Events("scene").empty());
+        EXPECT_FALSE(fs::exists(dir.Path() / "sav"));
+    }
+}
+
+// The menu commands of the input are the menu bar's: a grayed command does nothing, and the log shows the
+// seven enable bytes (commands 40001-40007) whenever they change.
+TEST(ShellE2e, GrayedMenuCommandsDoNothingAndTheMenuStateIsLogged) {
+    CTempDir dir;
+    WriteMarkPicture();
+    CPlayResult r = RunTovelPlay(dir.Path(),
+                                 "100 menu 40001\n"  // "タイトルに戻る": grayed at the logo
+                                 "150 menu 40003\n"  // "セーブ": grayed
+                                 "200 menu 40005\n"  // "次の選択肢まで進む": grayed
+                                 "300 answer cancel\n"
+                                 "300 menu 40002\n"  // "ゲーム終了": asks
+                                 "400 menu 40002\n"
+                                 "400 answer ok\n");
+    EXPECT_EQ(r.exitCode, 0) << r.stderrText;
+    auto boxes = r.BoxesBesideMissingFiles();
+    ASSERT_EQ(boxes.size(), 2u);
+    for (const auto& box : boxes) EXPECT_EQ(CPlayResult::StrField(box, "text"), "ゲームを終了しますか？");
+    EXPECT_EQ(CPlayResult::StrField(boxes[0], "answer"), "cancel");
+    EXPECT_GE(CPlayResult::IntField(boxes[0], "t"), 300);
+    EXPECT_GE(CPlayResult::IntField(boxes[1], "t"), 400);
+    auto scenes = r.Events("scene");
+    ASSERT_EQ(scenes.size(), 1u);
+    EXPECT_EQ(CPlayResult::IntField(scenes[0], "id"), 1);
+    // The menu's states: each line differs from the one before, and at the logo only "ゲーム終了",
+    // "環境設定" and "バージョン情報" are offered.
+    auto menus = r.Events("menu");
+    ASSERT_FALSE(menus.empty());
+    std::string last;
+    for (const auto& line : menus) {
+        const std::string state = CPlayResult::StrField(line, "enabled");
+        EXPECT_EQ(state.size(), 7u) << line;
+        EXPECT_EQ(state.find_first_not_of("01"), std::string::npos) << line;
+        EXPECT_NE(state, last) << line;
+        last = state;
+        if (CPlayResult::IntField(line, "t") <= 100) {
+            EXPECT_EQ(state[0], '0') << line;
+        }
+    }
+    EXPECT_EQ(last, "0100011");
 }
 
 TEST(ShellE2e, UnwritableSaveFolderIsReportedAndTheGameGoesOn) {

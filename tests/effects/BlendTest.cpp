@@ -37,11 +37,58 @@ class BlendTest : public CDepthTest {
     }
 };
 
-TEST_P(BlendTest, CrossFadeMixesByProgressAndSkipsTheKey) {
+// Key pixels are skipped only in rows whose first source pixel is the key: a row that starts with
+// another colour is blended whole.
+TEST_P(BlendTest, CrossFadeMixesByProgressAndSkipsTheKeyInRowsThatStartWithIt) {
     const int depth = Depth();
-    for (int p : {-5, 0, 1, 77, 128, 200, 255, 256, 257}) {
-        const int w = std::clamp(p, 0, 256);
-        Check(5, p, [&](uint32_t s, uint32_t d) { return IsKey(depth, s) ? d : MixPixel(depth, s, d, w); });
+    const uint32_t key = Encode(depth, {0, MaxOf(depth, 1), 0});
+    constexpr int w = 37, h = 9;
+    for (EBlitPath path : {EBlitPath::Scalar, EBlitPath::Sse2, EBlitPath::Avx2}) {
+        if (!blit::PathAvailable(path)) continue;
+        blit::ForcePath(path);
+        for (int p : {-5, 0, 1, 77, 128, 200, 255, 256, 257}) {
+            const int weight = std::clamp(p, 0, 256);
+            auto effect = CEffect::Create(5, &Display());
+            CSurface& src = Noise(w, h, 21);
+            CSurface& dst = Noise(w, h, 22);
+            // Rows 1 and 8 start with another colour, rows 2 and 5 with the key; key pixels in each.
+            for (auto [x, y] : {std::pair{3, 1}, std::pair{w - 1, 8}, std::pair{0, 2}, std::pair{5, 2},
+                                std::pair{w - 1, 2}, std::pair{0, 5}, std::pair{1, 5}})
+                SetPixel(src, x, y, key);
+            const auto before = Pixels(dst);
+            ASSERT_TRUE(effect->Apply(dst, src, Whole(dst), Whole(src), p));
+            for (int y = 0; y < h; ++y) {
+                const bool keyedRow = GetPixel(src, 0, y) == key;
+                ASSERT_EQ(keyedRow, y == 2 || y == 5);
+                for (int x = 0; x < w; ++x) {
+                    const uint32_t s = GetPixel(src, x, y), d = before[y * w + x];
+                    const uint32_t want = keyedRow && IsKey(depth, s) ? d : MixPixel(depth, s, d, weight);
+                    ASSERT_EQ(GetPixel(dst, x, y), want)
+                        << "p " << p << " at " << x << "," << y << " path " << blit::PathName(path);
+                }
+            }
+        }
+    }
+}
+
+// A pure-green area inside a new picture arrives with the rest of its rows: at the end of the fade it
+// shows the new picture's green, not the old picture.
+TEST_P(BlendTest, CrossFadeBringsAGreenAreaInAtTheEnd) {
+    const int depth = Depth();
+    const uint32_t key = Encode(depth, {0, MaxOf(depth, 1), 0});
+    for (EBlitPath path : {EBlitPath::Scalar, EBlitPath::Sse2, EBlitPath::Avx2}) {
+        if (!blit::PathAvailable(path)) continue;
+        blit::ForcePath(path);
+        auto effect = CEffect::Create(5, &Display());
+        CSurface& src = Noise(64, 20, 5);
+        CSurface& dst = Noise(64, 20, 6);
+        for (int y = 4; y < 16; ++y)
+            for (int x = 10; x < 50; ++x) SetPixel(src, x, y, key);
+        ASSERT_TRUE(effect->Apply(dst, src, Whole(dst), Whole(src), 256));
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 64; ++x)
+                ASSERT_EQ(Channels(depth, GetPixel(dst, x, y)), Channels(depth, GetPixel(src, x, y)))
+                    << x << "," << y << " path " << blit::PathName(path);
     }
 }
 
@@ -243,7 +290,8 @@ CRows PairRows(int depth) {
             r.d[size_t(y) * r.pitch + i] = static_cast<uint8_t>(y + (i % 4 == 3 ? 17 : 0));
             r.rule[size_t(y) * r.pitch + i] = rnd.Byte();
         }
-    // Key pixels at places of every phase.
+    // Key pixels at places of every phase; rows 0, 21, 42, ... start with one, so the rows that test
+    // every pixel and the rows blended whole are both compared.
     for (int y = 0; y < r.height; y += 3)
         for (int x = y % 7; x < r.width; x += 29) {
             uint8_t* p = &r.s[size_t(y) * r.pitch + x * bpp];
@@ -311,12 +359,14 @@ TEST(VectorFieldTest, CrossFade16And15EqualScalarOverEveryWordPair) {
                     s[i] = static_cast<uint16_t>(i % 7 == 0 ? (depth == 15 ? 0x03E0 : 0x07E0) : rnd.Next());
                     d0[i] = static_cast<uint16_t>(rnd.Next());
                 }
-                for (int w = 0; w <= 256; w += 1 + round % 5) {
-                    auto a = d0, b = d0;
-                    fx::detail::CrossFadeRow16Scalar(a.data(), s.data(), int(s.size()), w, depth);
-                    fx::detail::CrossFadeRow16Sse2(b.data(), s.data(), int(s.size()), w, depth);
-                    ASSERT_EQ(a, b) << depth << " w " << w << " " << blit::PathName(path);
-                }
+                for (int w = 0; w <= 256; w += 1 + round % 5)
+                    for (bool keyed : {true, false}) {
+                        auto a = d0, b = d0;
+                        fx::detail::CrossFadeRow16Scalar(a.data(), s.data(), int(s.size()), w, depth, keyed);
+                        fx::detail::CrossFadeRow16Sse2(b.data(), s.data(), int(s.size()), w, depth, keyed);
+                        ASSERT_EQ(a, b)
+                            << depth << " w " << w << " keyed " << keyed << " " << blit::PathName(path);
+                    }
             }
         }
 }

@@ -51,8 +51,9 @@ TEST_P(ZoomTest, ZoomsDrawOnlyWhereTheViewMatchesTheScreen) {
     struct Case {
         int number, p;
         bool draws;
-    } cases[] = {{29, 0, true},    {29, 1, true},   {29, 2, false}, {29, 256, false}, {37, 0, true},
-                 {37, 128, false}, {37, 256, true}, {38, 0, true},  {38, 15, true},   {38, 16, false}};
+    } cases[] = {{29, 0, true},  {29, 1, true},    {29, 2, false},  {29, 256, false},
+                 {37, 0, true},  {37, 128, false}, {37, 256, true}, {38, 0, true},
+                 {38, 1, false}, {38, 15, false},  {38, 16, false}};
     for (const Case& c : cases) {
         auto effect = CEffect::Create(c.number, &Display());
         CSurface& src = Noise(80, 60, 1);

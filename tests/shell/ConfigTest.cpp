@@ -1,4 +1,6 @@
+#include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "shell/Config.h"
 #include "support/TestPlatform.h"
@@ -40,17 +42,107 @@ TEST_F(ConfigTest, ShortFileKeepsTheDefaultsAfterTheBytesRead) {
     EXPECT_EQ(c.Get().soundQuality, 1);
 }
 
-TEST_F(ConfigTest, ValuesAreTakenWithoutChecks) {
+TEST_F(ConfigTest, ValuesEveryFieldCanTakeAreKept) {
     TempDir();
     std::string bytes(40, '\0');
-    bytes[8] = 7;  // a text speed the setup never writes
+    bytes[8] = 1;
     bytes[36] = 1;
     WriteFileBytes("sav/confing.sav", bytes);
     Config c;
     c.Load();
-    EXPECT_EQ(c.Get().textSpeed, 7);
+    EXPECT_EQ(c.Get().textSpeed, 1);
     EXPECT_EQ(c.Get().softwareDisplay, 1);
     EXPECT_EQ(c.Get().transparency, 0);
+    EXPECT_EQ(c.Get().musicVolume, 0);
+    EXPECT_EQ(c.Get().ruby, 0);
+    EXPECT_EQ(c.Get().soundQuality, 0);
+    // Every other value a field can take.
+    const ConfigRecord d = Config::Defaults();
+    struct Case {
+        size_t offset;
+        int size;
+        int32_t value;
+    } kept[] = {{0, 4, 15}, {0, 4, 16}, {0, 4, 24},  {0, 4, 32},  {4, 4, 50},  {4, 4, 100}, {8, 4, 0},
+                {16, 4, 0}, {16, 4, 2}, {24, 4, 25}, {28, 4, 75}, {32, 4, 50}, {13, 1, 1},  {20, 1, 0}};
+    for (const Case& k : kept) {
+        std::string file(reinterpret_cast<const char*>(&d), sizeof d);
+        std::memcpy(file.data() + k.offset, &k.value, k.size);
+        WriteFileBytes("sav/confing.sav", file);
+        Config one;
+        one.Load();
+        const ConfigRecord r = one.Get();
+        EXPECT_EQ(std::memcmp(&r, file.data(), 40), 0) << "offset " << k.offset << " value " << k.value;
+    }
+}
+
+// A damaged record: each field outside the values it can take falls back to its default, the other fields
+// keep what the file holds, and the record written back holds what was used.
+TEST_F(ConfigTest, ValuesOutsideTheirRangeFallBackToTheDefaults) {
+    TempDir();
+    struct Case {
+        const char* field;
+        size_t offset;
+        int size;  // 4: a signed word, 1: a byte
+        int64_t value;
+    } cases[] = {
+        {"screen mode", 0, 4, -1},
+        {"screen mode", 0, 4, 1},
+        {"screen mode", 0, 4, 8},
+        {"screen mode", 0, 4, 12345},
+        {"transparency", 4, 4, 0x7FFFFFFF},
+        {"transparency", 4, 4, 8421505},
+        {"transparency", 4, 4, -25},
+        {"transparency", 4, 4, 101},
+        {"transparency", 4, 4, 30},
+        {"text speed", 8, 4, 7},
+        {"text speed", 8, 4, -1},
+        {"ruby", 12, 1, 2},
+        {"auto-advance", 13, 1, 0xFF},
+        {"skip condition", 16, 4, 3},
+        {"skip condition", 16, 4, INT32_MIN},
+        {"screen effects", 20, 1, 9},
+        {"music volume", 24, 4, 99},
+        {"effects volume", 28, 4, -100},
+        {"voice volume", 32, 4, 0x7FFFFFFF},
+        {"software display", 36, 1, 2},
+        {"sound quality", 37, 1, 0x80},
+    };
+    // The file's other fields are valid values other than the defaults, so that a reset shows.
+    ConfigRecord base = Config::Defaults();
+    base.screenMode = 16;
+    base.transparency = 75;
+    base.textSpeed = 1;
+    base.ruby = 0;
+    base.autoAdvance = 1;
+    base.skipCondition = 2;
+    base.screenEffects = 0;
+    base.musicVolume = 50;
+    base.effectsVolume = 25;
+    base.voiceVolume = 0;
+    base.softwareDisplay = 1;
+    base.soundQuality = 0;
+    const ConfigRecord d = Config::Defaults();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + std::to_string(c.value));
+        std::string file(reinterpret_cast<const char*>(&base), sizeof base);
+        const int32_t word = static_cast<int32_t>(c.value);
+        const uint8_t byte = static_cast<uint8_t>(c.value);
+        if (c.size == 4)
+            std::memcpy(file.data() + c.offset, &word, 4);
+        else
+            file[c.offset] = static_cast<char>(byte);
+        WriteFileBytes("sav/confing.sav", file);
+        Config config;
+        config.Load();
+        const ConfigRecord r = config.Get();
+        // The damaged field holds its default, every other byte is the file's.
+        std::string want = file;
+        std::memcpy(want.data() + c.offset, reinterpret_cast<const char*>(&d) + c.offset, c.size);
+        EXPECT_EQ(std::memcmp(&r, want.data(), 40), 0);
+        EXPECT_TRUE(config.Save());
+        EXPECT_EQ(ReadFileBytes("sav/confing.sav"), want);
+    }
+    EXPECT_TRUE(platform.MessageBoxes().empty());
 }
 
 TEST_F(ConfigTest, SetOverwritesTheRecordWordByWord) {

@@ -70,10 +70,14 @@ TEST(PlayDateOption, ParsesRealDatesAndRefusesTheRest) {
     for (const Case& c : cases) {
         CLocalTime t;
         EXPECT_EQ(ParseLocalTime(c.text, t), c.ok) << c.text;
-        if (c.ok) EXPECT_EQ(t, c.expected) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(t, c.expected) << c.text;
+        }
         CPlayOptions options;
         std::string error;
         EXPECT_EQ(ParsePlayOptions({"--date", c.text}, options, error), c.ok) << c.text;
-        if (!c.ok) EXPECT_NE(error.find("--date"), std::string::npos) << error;
+        if (!c.ok) {
+            EXPECT_NE(error.find("--date"), std::string::npos) << error;
+        }
     }
 }

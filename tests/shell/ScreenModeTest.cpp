@@ -1,7 +1,11 @@
+#include <cstdint>
 #include <set>
+#include <string>
 
 #include "media/Surface.h"
+#include "shell/Config.h"
 #include "support/AppHarness.h"
+#include "text/MessageBack.h"
 
 class ScreenModeTest : public CAppTest {};
 
@@ -82,6 +86,37 @@ TEST_F(ScreenModeTest, NoModeAtStartKeepsTheWindowedModeInTheSettings) {
     platform.Display().SetWindowedAvailable(false);
     Start();
     EXPECT_EQ(app->GetConfig().Get().screenMode, 0);
+}
+
+// A damaged settings file: a screen mode that is no mode (the failure code, depths the game never enters)
+// gives the window with its menu bar, and a transparency far out of range the default backing; what is
+// written back at the end is what was used.
+TEST_F(ScreenModeTest, DamagedSettingsGiveTheWindowAndTheDefaultBacking) {
+    TempDir();
+    for (int32_t mode : {-1, 1, 8, 12345}) {
+        SCOPED_TRACE(mode);
+        ConfigRecord damaged = Config::Defaults();
+        damaged.screenMode = mode;
+        damaged.transparency = 0x7FFFFFFF;
+        damaged.musicVolume = 7;
+        WriteFileBytes("sav/confing.sav",
+                       std::string(reinterpret_cast<const char*>(&damaged), sizeof damaged));
+        Start();
+        Frames(2);
+        EXPECT_EQ(app->MainWindow()->ScreenMode(), 0);
+        EXPECT_FALSE(platform.Window().FullScreen());
+        EXPECT_TRUE(platform.Window().MenuAttached());
+        EXPECT_TRUE(app->frameEnabled);
+        ASSERT_NE(app->MainWindow()->GetBackBuffer(), nullptr);
+        app->StartWindowEffect();
+        ASSERT_NE(app->WindowEffect(), nullptr);
+        EXPECT_EQ(app->WindowEffect()->GetAlpha(), 255 - 25 * 255 / 100);
+        Frames(2);
+        app.reset();
+        const ConfigRecord want = Config::Defaults();
+        EXPECT_EQ(ReadFileBytes("sav/confing.sav"),
+                  std::string(reinterpret_cast<const char*>(&want), sizeof want));
+    }
 }
 
 TEST_F(ScreenModeTest, SceneHearsOfTheNewDepth) {

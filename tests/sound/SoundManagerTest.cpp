@@ -2,10 +2,12 @@
 // device.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
 #include <thread>
+#include <vector>
 
 #include "SoundFixture.h"
 #include "media/SoundDevice.h"
@@ -379,6 +381,63 @@ TEST_F(SoundStreamTest, WaveStreamShorterThanAQuarterRepeats) {
     std::memcpy(bytes.data(), out.data(), bytes.size());
     for (size_t i = 0; i < q; ++i) ASSERT_EQ(bytes[i], 0) << i;
     for (size_t i = q; i < bytes.size(); ++i) ASSERT_EQ(bytes[i], data[(first + i - q) % data.size()]) << i;
+}
+
+// Music played again while it plays (the repeats of "#play ... num") starts over from its beginning at
+// once: the samples after the restart are the sound's own from its first one, with no silence between.
+// Played again after a stop it starts from its beginning as well, after the silent first quarter.
+TEST_F(SoundStreamTest, PlayedAgainTheMusicStartsOverFromItsBeginning) {
+    Make();
+    // 1.3 s of Ogg Vorbis, and 0.7 s of wave bytes that are no tone (so that no shift matches by chance).
+    const auto ogg = WriteOgg("bgm/r.ogg", 2, 44100, 57331);
+    std::vector<uint8_t> wave(30870 * 4);
+    for (size_t i = 0; i < wave.size(); ++i) wave[i] = static_cast<uint8_t>((i * 29) ^ (i >> 9));
+    WriteFileBytes("bgm/r.wav", MakeWave(2, 44100, 16, wave));
+    struct Case {
+        const char* name;
+        bool ogg;
+        const std::vector<uint8_t>& bytes;
+        bool stopFirst;
+        size_t first;  // the byte of the sound heard first
+    } cases[] = {
+        {"ogg, again while playing", true, ogg, false, 0},
+        {"wave, again while playing", false, wave, false, 0},
+        {"ogg, again after a stop", true, ogg, true, 0},
+        // A wave stream's priming counts as an eighth of a second copied, as at its first play.
+        {"wave, again after a stop", false, wave, true, 352800 / 16},
+    };
+    const size_t quarterBytes = 88200;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.ogg)
+            sound->LoadOgg(1, "bgm/r.ogg");
+        else
+            sound->LoadWave(1, "bgm/r.wav");
+        ASSERT_TRUE(sound->StreamSound(1));
+        sound->Play(1, true);
+        Run(1700);  // past the first wrap of the ring and into the sound's second round
+        if (c.stopFirst) {
+            sound->Stop(1);
+            Run(100);
+        }
+        audio.StartCapture();
+        sound->Play(1, false);
+        Run(3000);
+        const auto& out = audio.Captured();
+        ASSERT_GE(out.size(), 2u * 132300);
+        std::vector<uint8_t> got(out.size() * 2);
+        std::memcpy(got.data(), out.data(), got.size());
+        const size_t lead = c.stopFirst ? quarterBytes : 0;  // the silent first quarter after a stop
+        for (size_t i = 0; i < lead; ++i) ASSERT_EQ(got[i], 0) << "byte " << i;
+        size_t zeroRun = 0, longest = 0;
+        for (size_t i = lead; i < got.size(); ++i) {
+            ASSERT_EQ(got[i], c.bytes[(c.first + i - lead) % c.bytes.size()]) << "byte " << i - lead;
+            zeroRun = got[i] == 0 ? zeroRun + 1 : 0;
+            longest = std::max(longest, zeroRun);
+        }
+        EXPECT_LT(longest, 64u) << "no gap after the restart";
+        sound->Release(1);
+    }
 }
 
 TEST_F(SoundStreamTest, LostBufferIsRestoredAndRefilled) {

@@ -1,5 +1,6 @@
 // The story scene's interpreter: steps, messages, script switches, the return stack and the end of the
 // story, on scripts written into the temporary game folder.
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -479,6 +480,70 @@ TEST_F(StorySceneTest, ElevenNestedCallsTheEleventhIsAJump) {
     for (int i = 0; i < 30 && app->CurrentSceneId() == kSceneStory; ++i) Next();
     EXPECT_EQ(app->CurrentSceneId(), kSceneTitle);
     EXPECT_EQ(Global().Flag(0), 1);
+}
+
+// Scripts that never end a step: whatever the loop costs per line it executes (a label search through
+// the script, a script opened again), each frame's step ends after a bounded amount of work, the loop
+// goes on in the next frame, and the window still answers: the quit question comes and ends the game.
+TEST_F(StorySceneTest, EndlessLoopsEndEachStepAfterBoundedWork) {
+    std::string hundred = "#label a\n";
+    for (int i = 0; i < 98; ++i) hundred += "#add_var 55 1\n";
+    hundred += "#goto a\n";
+    std::string behind = "#label a\n#add_var 55 1\n#goto a\n";
+    for (int i = 0; i < 300; ++i) behind += "// a line the search passes over\n";
+    std::string sub = "#goto b\n";
+    for (int i = 0; i < 50; ++i) sub += "#add_var 56 1\n";
+    sub += "#label b\n#exec scr/begin.txt\n";
+    struct Case {
+        const char* name;
+        std::string begin;
+        std::string sub;
+    } cases[] = {
+        {"a hundred lines and a jump back", hundred, ""},
+        {"a jump back over the rest of the script", behind, ""},
+        {"a condition that always holds", "#label a\n#add_var 55 1\n#if_var_cons 55 != 0 x a\n", ""},
+        {"the script executing itself", "#add_var 55 1\n#exec scr/begin.txt\n", ""},
+        {"the script calling itself", "#add_var 55 1\n#call scr/begin.txt\n", ""},
+        {"two scripts executing each other", "#add_var 55 1\n#exec scr/sub.txt\n", sub},
+    };
+    // A single command may cost a label search or a script opened on top of the budget.
+    constexpr uint64_t kBound = CStoryScene::kWorkPerStep + 4 * CScriptReader::kOpenWork;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        app.reset();
+        Script("scr/begin.txt", c.begin);
+        if (!c.sub.empty()) Script("scr/sub.txt", c.sub);
+        Begin();
+        ASSERT_NE(Story(), nullptr);
+        const uint64_t frames = platform.Window().Frames();
+        for (int i = 0; i < 3; ++i) {
+            const uint64_t work = Story()->WorkDone();
+            const int32_t count = Var(55);
+            const auto start = std::chrono::steady_clock::now();
+            ASSERT_TRUE(Frames(1));
+            const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                std::chrono::steady_clock::now() - start);
+            EXPECT_LT(ms.count(), 2000) << "frame " << i;
+            ASSERT_NE(Story(), nullptr) << "scene " << app->CurrentSceneId() << ", boxes " << Boxes()
+                                        << (Boxes() ? ": " + BoxText(Boxes() - 1) : std::string());
+            const uint64_t done = Story()->WorkDone() - work;
+            EXPECT_GE(done, CStoryScene::kWorkPerStep) << "frame " << i;
+            EXPECT_LE(done, kBound) << "frame " << i;
+            EXPECT_GT(Var(55), count) << "the loop goes on in every frame";
+        }
+        EXPECT_EQ(platform.Window().Frames(), frames + 3);
+        EXPECT_EQ(app->CurrentSceneId(), kSceneStory);
+        // The window answers: the close button asks, and the answer ends the game.
+        const size_t boxes = Boxes();
+        CScriptedInput close;
+        close.time = platform.Clock().Milliseconds();
+        close.message = {wm::Close, 0, 0};
+        platform.Window().Script(std::move(close));
+        EXPECT_FALSE(Frames(3));
+        EXPECT_EQ(exitCode, 0);
+        ASSERT_EQ(Boxes(), boxes + 1);
+        EXPECT_EQ(BoxText(boxes), "ゲームを終了しますか？");
+    }
 }
 
 TEST_F(StorySceneTest, EndOfTheStoryGoesToTheTitleAndMarksItFinished) {

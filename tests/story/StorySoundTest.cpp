@@ -229,6 +229,56 @@ TEST_F(StorySoundTest, VoiceChannelsTieTheSoundToTheNextMessage) {
     }
 }
 
+// The voice that belongs to the message is the one stopped when the message after it starts, or when a
+// letterbox begins after its message, whichever voice channel it plays on.
+TEST_F(StorySoundTest, TheVoiceOfTheMessageIsStoppedOnItsOwnChannel) {
+    WriteSound("voice/v01.ogg", 5000);
+    struct Case {
+        const char* voice;
+        int channel;
+        const char* after;  // what follows the first message
+    } cases[] = {
+        {"#voice v01.ogg", 21, "second"},         {"#play 22 voice/v01.ogg", 22, "second"},
+        {"#play 30 voice/v01.ogg", 30, "second"}, {"#play 25 voice/v01.ogg", 25, "#cinema_out"},
+        {"#voice v01.ogg", 21, "#cinema_out"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.voice) + " then " + c.after);
+        app.reset();
+        const size_t base = platform.Events().size();
+        auto fadeouts = [&](int channel) {
+            int n = 0;
+            for (size_t i = base; i < platform.Events().size(); ++i) {
+                const std::string& line = platform.Events()[i];
+                n += CPlayResult::StrField(line, "ev") == "sound" &&
+                     CPlayResult::IntField(line, "ch") == channel &&
+                     CPlayResult::StrField(line, "op") == "fadeout";
+            }
+            return n;
+        };
+        Script("scr/begin.txt", std::string(c.voice) + "\nfirst\n" + c.after + "\n#zoom_wait\n");
+        Begin();
+        Frames(1);
+        EXPECT_TRUE(Playing(c.channel));
+        // The first message keeps its voice.
+        Frames(1);
+        EXPECT_STREQ(State().windowText, "first");
+        EXPECT_EQ(fadeouts(c.channel), 0);
+        EXPECT_TRUE(Playing(c.channel));
+        // What comes after it ends the voice on the channel it plays on, and no other voice channel.
+        app->messageShowing = false;
+        Frames(1);
+        EXPECT_EQ(fadeouts(c.channel), 1);
+        for (int other = 21; other <= 30; ++other) {
+            if (other != c.channel) {
+                EXPECT_EQ(fadeouts(other), 0) << other;
+            }
+        }
+        RunFor(200);
+        EXPECT_FALSE(Playing(c.channel));
+    }
+}
+
 TEST_F(StorySoundTest, StopStopsTheRemappedChannelAndTheRecordAndTheRepeats) {
     WriteSound("snd/bgm01.ogg", 500);
     WriteSound("snd/se.ogg", 300);

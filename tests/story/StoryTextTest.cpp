@@ -459,6 +459,32 @@ TEST_F(StoryLinkTest, ClickOpensTheDictionaryAtTheEntry) {
     EXPECT_EQ(Var(60), 0);  // the click did not read on
 }
 
+// A "/c" before the link on its line takes no room on screen: the link's hit area is where its
+// characters are drawn (units 4-5, drawn in columns 3-4: x 126-170).
+TEST_F(StoryLinkTest, LinkAfterAMarkerIsHitWhereItIsDrawn) {
+    Script("scr/begin.txt", "Name " + Sj("これ") + "/c" + Sj("は") + "<jump0012>" + Sj("言葉") + "</end>" +
+                                Sj("です") + "\n#set_var 60 1\n");
+    Begin();
+    Frames(1);
+    ASSERT_TRUE(app->messageShowing);
+    const CTextLayout& layout = app->MessageWindow()->GetLayout();
+    ASSERT_EQ(layout.GetLinkCount(), 1);
+    ASSERT_EQ(layout.GetLink(0).start, 4);
+    Move(126, 491);
+    EXPECT_EQ(platform.Window().Cursor(), ECursor::Hand);
+    Move(170, 525);
+    EXPECT_EQ(platform.Window().Cursor(), ECursor::Hand);
+    Move(171, 500);
+    EXPECT_EQ(platform.Window().Cursor(), ECursor::Arrow);
+    Move(125, 500);
+    EXPECT_EQ(platform.Window().Cursor(), ECursor::Arrow);
+    Move(180, 500);  // where the marker's unit count would put it
+    EXPECT_EQ(platform.Window().Cursor(), ECursor::Arrow);
+    Click(140, 500);
+    EXPECT_EQ(app->CurrentSceneId(), kSceneDictionary);
+    EXPECT_EQ(Var(998), 11);
+}
+
 TEST_F(StoryLinkTest, ClickWithTheZoomViewEngagedDoesNothing) {
     BeginWithLink();
     Story()->zoomOffered = true;

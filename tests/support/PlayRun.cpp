@@ -61,13 +61,17 @@ std::string CPlayResult::StrField(const std::string& line, const std::string& ke
 }
 
 CPlayResult RunTovelPlay(const fs::path& gameDir, const std::string& input,
-                         const std::vector<std::string>& options) {
+                         const std::vector<std::string>& options, const fs::path& runtimeDir) {
     static int counter = 0;
     fs::path work = fs::temp_directory_path() /
                     ("tovel-play-run-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
     fs::create_directories(work);
     WriteFileBytes(work / "input.txt", input);
-    std::string cmd = Quote(TOVEL_PLAY_EXE) + " --input " + Quote((work / "input.txt").string()) + " --log " +
+    // Each run has a runtime folder of its own, where tovel-play keeps the single-instance lock, so that
+    // runs side by side do not take each other for a second copy of the game.
+    const fs::path runtime = runtimeDir.empty() ? work : runtimeDir;
+    std::string cmd = "XDG_RUNTIME_DIR=" + Quote(runtime.string()) + " " + Quote(TOVEL_PLAY_EXE) +
+                      " --input " + Quote((work / "input.txt").string()) + " --log " +
                       Quote((work / "log.jsonl").string());
     for (const auto& o : options) cmd += " " + Quote(o);
     cmd += " " + Quote(gameDir.string()) + " 2> " + Quote((work / "stderr.txt").string());

@@ -18,6 +18,8 @@ struct CPlayResult {
     static std::string StrField(const std::string& line, const std::string& key);
 };
 
-// Runs tovel-play in `gameDir` with the input text and extra options.
+// Runs tovel-play in `gameDir` with the input text and extra options. The run's runtime folder (where the
+// single-instance lock lives) is a fresh folder of its own unless `runtimeDir` is given.
 CPlayResult RunTovelPlay(const std::filesystem::path& gameDir, const std::string& input,
-                         const std::vector<std::string>& options = {});
+                         const std::vector<std::string>& options = {},
+                         const std::filesystem::path& runtimeDir = {});

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -244,6 +245,51 @@ TEST_F(TextWindowTest, LinksAreDrawnRed) {
         }
     EXPECT_GT(red, 20);
     EXPECT_GT(white, 20);
+}
+
+// "/c" is a unit of the line but never drawn: the ruby and the link after it stand over the characters
+// as drawn, one size to the left of the marker's unit count.
+TEST_F(TextWindowTest, RubyAndLinkAfterAMarkerStandOverTheirCharacters) {
+    for (int depth : {32, 16}) {
+        SCOPED_TRACE(depth);
+        UseDepth(depth);
+        window->SetInterval(0);
+        // Units: two characters, the marker, two ruby bases, one character, a link of two (units 6-7).
+        window->SetMessage("", Inked(0, 2) + "/c" + Inked(2, 2) + "<r2>" + Inked(10, 3) + "</r>" +
+                                   Inked(4, 1) + "<jump0007>" + Inked(5, 2) + "</end>");
+        const CTextLayout& layout = window->GetLayout();
+        ASSERT_EQ(layout.GetRubyCount(), 1);
+        ASSERT_EQ(layout.GetRuby(0).start, 3);
+        ASSERT_EQ(layout.GetLinkCount(), 1);
+        ASSERT_EQ(layout.GetLink(0).start, 6);
+        CAlphaSurface* layer = window->GetTextLayer();
+        ASSERT_NE(layer, nullptr);
+        // The bases are drawn in columns 2 and 3: centre 60 + 2 * 22 + 22 = 126, the ruby from 126 - 15.
+        const int entry = depth == 32 ? 4 : 3;
+        int left = 800, right = -1;
+        for (int y = 25; y < 36; ++y)
+            for (int x = 0; x < 800; ++x)
+                if (layer->GetAlphaMap()[static_cast<size_t>(y) * layer->AlphaPitch() + x * entry] != 0) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        EXPECT_GE(left, 111);
+        EXPECT_LE(left, 115);
+        EXPECT_LT(right, 141);
+        EXPECT_GE(right, 134);
+        // The link is drawn in columns 5 and 6: highlight x 170-213 (pure red; the rest stays white).
+        auto red = [&](int x) {
+            if (depth == 32) {
+                const CRgb p = PixelAt(*layer, x, 40);
+                return p.r == 255 && p.g == 0 && p.b == 0;
+            }
+            uint16_t v;
+            std::memcpy(&v, layer->Row(40) + 2 * x, 2);
+            return v == 0xF800;
+        };
+        for (int x : {170, 190, 213}) EXPECT_TRUE(red(x)) << x;
+        for (int x : {169, 214}) EXPECT_FALSE(red(x)) << x;
+    }
 }
 
 TEST_F(TextWindowTest, TextColourAndSizeApplyToTheNextMessage) {

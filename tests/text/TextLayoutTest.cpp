@@ -298,6 +298,24 @@ TEST(TextLayout, LinesOfOtherWidths) {
     }
 }
 
+// "/c" is kept in the line as a unit but never drawn: the column a unit is drawn at leaves the markers
+// before it out, counted in pairs of bytes from the line's start as the font reads them.
+TEST(TextLayout, MarkersTakeNoDrawnColumn) {
+    // Units: a b /c c /c /c d e
+    auto layout = LayoutU8(Chars(0, 2) + "/c" + Chars(2, 1) + "/c/c" + Chars(3, 2) + "/n" + Chars(5, 2));
+    ASSERT_EQ(layout->GetLineCount(), 2);
+    const struct {
+        int line, unit, column;
+    } cases[] = {{0, 0, 0},   {0, 2, 2}, {0, 3, 2}, {0, 4, 3}, {0, 6, 3},  {0, 7, 4},  {0, 8, 5},
+                 {0, 20, 17}, {1, 1, 1}, {1, 2, 2}, {2, 4, 4}, {-1, 3, 3}, {0, -1, -1}};
+    for (const auto& c : cases)
+        EXPECT_EQ(layout->DrawnColumn(c.line, c.unit), c.column) << c.line << " " << c.unit;
+    // After a half-width character the pairs shift: that "c/" and "c" are not a marker.
+    CTextLayout shifted(28);
+    shifted.Layout(std::string("a/c") + Utf8ToSjis(Chars(0, 1)));
+    EXPECT_EQ(shifted.DrawnColumn(0, 3), 3);
+}
+
 TEST(TextLayout, ResetEmptiesEverything) {
     auto layout = LayoutU8("字<r1>じ</r><jump0001>語</end>/n" + Chars(0, 2));
     layout->Reset();

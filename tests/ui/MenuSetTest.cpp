@@ -17,12 +17,12 @@ class MenuSetTest : public CUiTest {
         Frames(1);
     }
     std::unique_ptr<CMenuSet> MakeSet(int count = 6) {
-        auto set = std::make_unique<CMenuSet>(app.get());
+        auto set = std::make_unique<CMenuSet>(app->Layers(), app.get());
         Configure(*set, count, kY, kBase);
         return set;
     }
     std::unique_ptr<CSubMenuSet> MakeSubSet(int count, int y, int base) {
-        auto set = std::make_unique<CSubMenuSet>(app.get());
+        auto set = std::make_unique<CSubMenuSet>(app->Layers(), app.get());
         Configure(*set, count, y, base);
         set->SetPosition(336, y, kPitch);
         set->SetFrameBitmap("interface/mainmenu/tutorial04.bmp");

@@ -42,9 +42,9 @@ CUiTest::CUiTest() {
     menufixture::WriteGameFolder(TempDir());
     CApplication::SetSceneFactory(MenuFactory);
     // The sequence states are the classes' own and outlive a test's application.
-    CLogoScene(nullptr).ResetSequence();
-    CTitleScene(nullptr).ResetSequence();
-    CMainMenuScene(nullptr).ResetSequence();
+    CLogoScene::ResetClassState();
+    CTitleScene::ResetClassState();
+    CMainMenuScene::ResetClassState();
 }
 
 CUiTest::~CUiTest() = default;

@@ -11,6 +11,7 @@
 #include "base/System.h"
 #include "platform/HeadlessServices.h"
 #include "shell/Entry.h"
+#include "shell/MainWindow.h"
 
 namespace {
 
@@ -143,7 +144,15 @@ bool ParsePlayInput(const std::string& text, CHeadlessPlatform& platform, std::s
             }
         } else if (verb == "menu") {
             if (!want(1) || n[0] < 40001 || n[0] > 40007) return fail("menu takes a command 40001-40007");
-            window.Script(MessageAt(at, wm::Command, static_cast<uint32_t>(n[0]), 0));
+            // As on the menu bar, a grayed command does nothing.
+            const uint32_t id = static_cast<uint32_t>(n[0]);
+            CScriptedInput in;
+            in.time = at;
+            in.kind = CScriptedInput::EKind::Action;
+            in.action = [&platform, id] {
+                if (platform.Window().MenuItemEnabled(id)) platform.Window().PostMessage(wm::Command, id, 0);
+            };
+            window.Script(std::move(in));
         } else if (verb == "close") {
             if (!want(0)) return fail("close takes nothing");
             window.Script(MessageAt(at, wm::Close, 0, 0));
@@ -233,9 +242,21 @@ int RunPlay(const CPlayOptions& o) {
         std::fprintf(stderr, "tovel-play: cannot enter the game folder %s\n", o.gameDir.c_str());
         return 2;
     }
-    // Headless runs hold the single-instance lock in the game folder, so that runs in different
-    // folders do not see each other.
-    platform.SetLockFolder(".");
+    // The game's single-instance lock, where the game keeps it (the user's runtime folder): a run beside
+    // the game or another run ends as a second copy of the game does. A lock that cannot be had at all
+    // is an error of the runner.
+    std::string lockError;
+    switch (platform.LockInstance(kProductTitle, &lockError)) {
+        case CHeadlessPlatform::ELock::Held:
+            break;
+        case CHeadlessPlatform::ELock::HeldByOther:
+            std::fprintf(stderr, "tovel-play: another copy of the game holds the single-instance lock\n");
+            break;  // the game ends at once, silently, as a second copy does
+        case CHeadlessPlatform::ELock::Failed:
+            std::fprintf(stderr, "tovel-play: %s\n", lockError.c_str());
+            if (log != stderr) std::fclose(log);
+            return 2;
+    }
     uint32_t until =
         o.untilMs >= 0 ? static_cast<uint32_t>(o.untilMs) : platform.Window().LastScriptedTime() + 1000;
     CScriptedInput stop;

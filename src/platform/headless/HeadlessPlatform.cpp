@@ -59,6 +59,15 @@ void CHeadlessWindow::SetMenuItemEnabled(uint32_t commandId, bool enabled) {
     if (commandId >= 40001 && commandId <= 40007) m_Enabled[commandId - 40001] = enabled;
 }
 
+void CHeadlessWindow::DrawMenuBar() {
+    ++m_MenuRedraws;
+    std::string state;
+    for (bool enabled : m_Enabled) state += enabled ? '1' : '0';
+    if (state == m_LoggedMenu) return;
+    m_LoggedMenu = state;
+    m_Platform.Event("menu", CEventFields().Str("enabled", state));
+}
+
 bool CHeadlessWindow::MenuItemEnabled(uint32_t commandId) const {
     return commandId >= 40001 && commandId <= 40007 && m_Enabled[commandId - 40001];
 }
@@ -240,9 +249,15 @@ void CHeadlessPlatform::Terminate(int exitCode) {
 }
 
 bool CHeadlessPlatform::AcquireInstanceLock(const std::string& name) {
-    if (m_LockFd >= 0) return true;
-    m_LockFd = AcquireInstanceLockFile(m_LockFolder, name);
-    return m_LockFd >= 0;
+    return LockInstance(name) == ELock::Held;
+}
+
+CHeadlessPlatform::ELock CHeadlessPlatform::LockInstance(const std::string& name, std::string* error) {
+    if (m_LockFd >= 0) return ELock::Held;
+    bool other = false;
+    m_LockFd = AcquireInstanceLockFile(m_LockFolder, name, &other, error);
+    if (m_LockFd >= 0) return ELock::Held;
+    return other ? ELock::HeldByOther : ELock::Failed;
 }
 
 void CHeadlessPlatform::Event(const char* ev, const CEventFields& fields) {

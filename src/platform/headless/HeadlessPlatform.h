@@ -101,7 +101,9 @@ class CHeadlessWindow : public CPlatformWindow {
     bool LoadMenu() override { return m_MenuLoadOk; }
     void AttachMenu(bool attached) override;
     void SetMenuItemEnabled(uint32_t commandId, bool enabled) override;
-    void DrawMenuBar() override { ++m_MenuRedraws; }
+    // Logs a "menu" event with the seven enable bytes ("enabled": a '0' or '1' per command 40001-40007)
+    // whenever the bar is drawn with a state other than the one last logged.
+    void DrawMenuBar() override;
     int MenuBarHeight() const override { return 19; }
     void ClientOrigin(int& x, int& y) const override;
     bool PeekMessage(CPlatformMessage& message) override;
@@ -145,6 +147,7 @@ class CHeadlessWindow : public CPlatformWindow {
     bool m_MenuAttached = false;
     bool m_Enabled[7] = {};
     int m_MenuRedraws = 0;
+    std::string m_LoggedMenu;  // the enable bytes of the last "menu" event
     ECursor m_Cursor = ECursor::Arrow;
     int m_CursorX = 0;
     int m_CursorY = 0;
@@ -178,7 +181,12 @@ class CHeadlessPlatform : public CPlatform {
     EMsgBoxResult MessageBox(const std::string& textSjis, const std::string& captionSjis,
                              EMsgBoxButtons buttons, EMsgBoxIcon icon, bool owned) override;
     [[noreturn]] void Terminate(int exitCode) override;
+    // False when another process holds the lock, and also when the lock file cannot be had (the game
+    // then ends as a second copy does); LockInstance tells the two apart.
     bool AcquireInstanceLock(const std::string& name) override;
+    enum class ELock { Held, HeldByOther, Failed };
+    // Takes the lock now (AcquireInstanceLock then answers at once); on failure `error` says why.
+    ELock LockInstance(const std::string& name, std::string* error = nullptr);
     void Event(const char* ev, const CEventFields& fields) override;
 
     // Test controls and observations.
