@@ -31,6 +31,7 @@ void MakeEvents(COutput& out, CTextPainter& text);
 // The save and load screens' pages: page items, row plates, digits, marks and title strips.
 void MakeSlotPages(COutput& out, CTextPainter& text);
 void MakeInterface(COutput& out, CTextPainter& text, const std::string& sourceDir);
+void MakeAction(COutput& out, CTextPainter& text);
 void MakeCinema(COutput& out, CTextPainter& text);
 // The word dictionary, the star guide and its notice.
 void MakeDictionary(COutput& out, CTextPainter& text);

@@ -513,4 +513,5 @@ void MakeInterface(COutput& out, CTextPainter& text, const std::string& sourceDi
     MakeRulesAndPhotos(out, text);
     MakeSlotPages(out, text);
     MakeDictionary(out, text);
+    MakeAction(out, text);
 }

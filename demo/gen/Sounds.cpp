@@ -495,6 +495,28 @@ void MakeSounds(COutput& out) {
     Effect(
         out, "snd/sys/se04.ogg", 0.25f, [](CTrack& t) { Note(t, EInstrument::Pluck, 0, 0.1f, 88, 0.5f, 0); },
         0.5f);
+    // The heroines' values: a tick per point counted (se06 trust, se07 neta), a rise of a trust level
+    // (se05) and a special place opened by neta (se09).
+    Effect(
+        out, "snd/sys/se05.ogg", 0.7f,
+        [](CTrack& t) {
+            const float notes[3] = {84, 88, 91};
+            for (int i = 0; i < 3; ++i) Note(t, EInstrument::Bell, i * 0.08f, 0.3f, notes[i], 0.5f, 0);
+        },
+        0.6f);
+    Effect(
+        out, "snd/sys/se06.ogg", 0.06f, [](CTrack& t) { Note(t, EInstrument::Pluck, 0, 0.03f, 96, 0.3f, 0); },
+        0.3f);
+    Effect(
+        out, "snd/sys/se07.ogg", 0.06f, [](CTrack& t) { Note(t, EInstrument::Pluck, 0, 0.03f, 91, 0.3f, 0); },
+        0.3f);
+    Effect(
+        out, "snd/sys/se09.ogg", 0.9f,
+        [](CTrack& t) {
+            Note(t, EInstrument::Bell, 0, 0.2f, 91, 0.5f, 0);
+            Note(t, EInstrument::Bell, 0.12f, 0.5f, 98, 0.5f, 0);
+        },
+        0.6f);
     Voice(out, "snd/sys/voi00.ogg", "とべる、ぷろじぇくと！", 290, 1);
     Voice(out, "snd/sys/voi01.ogg", "ぼいすは、このくらい？", 300, 2);
     out.Sound("effect/mute.ogg", 1, 22050, std::vector<int16_t>(11025, 0), 0.1f);

@@ -129,7 +129,10 @@ void CStoryScene::RunSequence() {
         PrologueStep();
         return;
     }
-    if (trustAnimating || netaAnimating) return;
+    if (trustAnimating || netaAnimating) {
+        AnimationStep();
+        return;
+    }
     Step();
 }
 
@@ -213,9 +216,10 @@ void CStoryScene::Step() {
                 break;
         }
         m_MessageShown = false;
+        m_RunOn = false;
         Execute(*command, m_Line);
         if (m_Halted) return;
-        if (command->flow == EScriptFlow::RunsOn) {
+        if (command->flow == EScriptFlow::RunsOn || m_RunOn) {
             voiceForText = false;
             continue;
         }

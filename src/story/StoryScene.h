@@ -297,6 +297,25 @@ class CStoryScene : public CScene {
     // The game's own commands: calendar, heroines, staff names (StoryGameCommands.cpp).
     void GameCommand(EScriptCommand id, const CScriptLine& line);
     void PrologueStep();
+    void CmdSetSelectplaceChar();
+    void CmdSetSelectplaceCharPlate(const CScriptLine& line);
+    void CmdSelectplace();
+    // The start shared by #kokuti, #ending and #opening: the voice, the message and the line of the
+    // command itself, so that a save made meanwhile resumes on it.
+    void LeaveForScene();
+    void CmdShowDay();
+    void CmdEraseDay();
+    void CmdShowTrust(const CScriptLine& line);
+    void CmdShowNeta(const CScriptLine& line);
+    void CmdAddAndShow(bool neta, const CScriptLine& line);
+    // One state of the animated display per frame.
+    void AnimationStep();
+    void RedrawAnimatedRow(int heroine);
+    // A picture on a scene layer recorded in GameState, as #load_sp does, so that saves keep it.
+    void LoadRecordedLayer(int layer, const std::string& file, bool alpha, int x, int y);
+    void EraseRecordedLayer(int layer);
+    // The pictures the story recorded as shown, back after a staff-name sequence.
+    void ReloadStoryPictures();
 
     GameState* m_State = nullptr;
     GlobalData* m_Global = nullptr;
@@ -336,6 +355,17 @@ class CStoryScene : public CScene {
     int m_ScrollX = 0;
     int m_ScrollY = 0;
     char m_VariantName[260] = {};
+
+    // The animated trust or neta display: the counts still to apply per heroine, its state, the time of
+    // its last wait and the frames since its last step.
+    int m_PendingCounts[4] = {};
+    int m_AnimationState = 0;
+    uint32_t m_AnimationTimer = 0;
+    int m_AnimationFrames = 0;
+    // A command that ends the step ran on after all (an animated display in a scene replay).
+    bool m_RunOn = false;
+    // The staff-name sequence's timer.
+    uint32_t m_PrologueTimer = 0;
 
     static int s_Sequence;
 };

@@ -288,8 +288,8 @@ TEST(DemoE2e, ReadByClicksWithTheFirstOptionsAndLookAtTheScreens) {
     EXPECT_EQ(read.Scripts(),
               (std::vector<std::string>{"scr/begin.txt", "scr/sub_intro.txt", "scr/montage.txt",
                                         "scr/sinario/mat_h_00_01.txt", "scr/epilogue.txt"}));
-    for (int line : {1, 19, 67, 76, 82, 163, 216}) EXPECT_TRUE(read.Read("scr/begin.txt", line)) << line;
-    for (int line : {0, 5, 77, 115, 138, 172}) EXPECT_FALSE(read.Read("scr/begin.txt", line)) << line;
+    for (int line : {1, 33, 81, 90, 96, 177, 230}) EXPECT_TRUE(read.Read("scr/begin.txt", line)) << line;
+    for (int line : {0, 5, 91, 129, 152, 186}) EXPECT_FALSE(read.Read("scr/begin.txt", line)) << line;
     EXPECT_TRUE(read.Read("scr/sinario/mat_h_00_01.txt", 21)) << "its #end";
     EXPECT_FALSE(read.Read("scr/sinario/mat_h_00_01.txt", 22));
 

@@ -667,7 +667,11 @@ TEST_F(StorySceneTest, EveryCommandEndsTheStepOrRunsOnAsTheTableSays) {
         if (id == E::End || id == E::Text || id == E::TextNw || id == E::Select || id == E::Scenario ||
             id == E::Goto || id == E::Exec || id == E::Call || id == E::IfVarVar || id == E::IfVarCons ||
             id == E::IfFlagCons || id == E::IfFlagFlag || id == E::IfVerVer || id == E::IfVerCons ||
-            id == E::CinemaIn || id == E::CinemaOut || id == E::ZoomWait || id == E::TransWait)
+            id == E::CinemaIn || id == E::CinemaOut || id == E::ZoomWait || id == E::TransWait ||
+            // The game's own commands that read a table block, call another scene or hold the script
+            // while a display runs (StoryGameTest).
+            id == E::SetSelectplaceChar || id == E::Kokuti || id == E::Ending || id == E::Selectplace ||
+            id == E::Prologue || id == E::AddAndShowTrust || id == E::AddAndShowNeta)
             continue;
         // Waits and effects of 0 ms end within the frame.
         const char* operand = id == E::Wait || id == E::Wave ? " 0" : "";
@@ -682,6 +686,10 @@ TEST_F(StorySceneTest, EveryCommandEndsTheStepOrRunsOnAsTheTableSays) {
     }
     Script("scr/begin.txt", runningOn + "stop\n" + ending + "stop\n");
     WriteFileBytes("pic.bmp", SolidBmpFile(2, 2, 0));
+    // The time bar of #show_day: day 1, 9:00 after the #add_day before it.
+    for (const char* name : {"t_bar", "t_gassyuku", "t_nichi", "t_ji", "t_01", "t_09", "t_gozen"})
+        WritePicture(
+            std::string("interface/action/") + name + ".bmp", 2, 2, [](int, int) { return 0u; }, 255);
     Begin();
     Frames(1);
     EXPECT_EQ(Var(501), runningOnCount);
