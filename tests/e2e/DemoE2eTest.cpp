@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/Png.h"
+#include "support/GameCopy.h"
 #include "support/PlayRun.h"
 #include "support/TestPlatform.h"
 
@@ -71,22 +72,6 @@ std::string ToTheMainStory(bool shots) {
     return in;
 }
 constexpr int kStoryFrom = 15000;
-
-// A copy of the built game per run, so that runs never share "sav".
-class CGameCopy {
-  public:
-    CGameCopy() {
-        for (const auto& entry : fs::directory_iterator(TOVEL_DEMO_DIR)) {
-            if (entry.path().filename() == "sav") continue;
-            fs::copy(entry.path(), m_Dir.Path() / entry.path().filename(), fs::copy_options::recursive);
-        }
-    }
-    const fs::path& Path() const { return m_Dir.Path(); }
-    std::string Global() const { return ReadFileBytes(Path() / "sav/global.sav"); }
-
-  private:
-    CTempDir m_Dir;
-};
 
 struct CRect {
     int left, top, right, bottom;  // right and bottom excluded
@@ -234,7 +219,7 @@ std::vector<int> FlagsSet(const std::string& global, int first, int count) {
 // first option of both choices, engages the zoom and the alternate view where the rooftop scene waits
 // for them, and looks at the screen at chosen moments.
 TEST(DemoE2e, ReadByClicksWithTheFirstOptionsAndLookAtTheScreens) {
-    CGameCopy game;
+    CGameCopy game(TOVEL_DEMO_DIR);
     constexpr int kFirstPick = 45500;    // the first choice is on screen from about 43.3 s
     constexpr int kZoomClick = 53000;    // the zoom wait holds from about 50.6 s until this click
     constexpr int kAltClick = 57500;     // the alternate wait from about 54.5 s
@@ -408,7 +393,7 @@ TEST(DemoE2e, SkipWithCtrlThroughEveryOtherBranch) {
     };
     for (const CCase c : {CCase{1, 1}, CCase{2, 2}, CCase{0, 3}}) {
         SCOPED_TRACE("options " + std::to_string(c.afternoon) + ", " + std::to_string(c.night));
-        CGameCopy game;
+        CGameCopy game(TOVEL_DEMO_DIR);
         constexpr int kFirstPick = 22000;   // on screen from about 19.2 s
         constexpr int kZoomClick = 24000;   // the rooftop's zoom wait holds from about 22.9 s
         constexpr int kAltClick = 25500;    // the alternate wait from about 24.1 s
@@ -451,7 +436,7 @@ TEST(DemoE2e, TwoRunsOfTheSameInputGiveIdenticalScreenshots) {
     for (int t : moments) in += std::to_string(t) + " shot at" + std::to_string(t) + ".png\n";
     std::vector<std::string> options = kPlayOptions;
     options.insert(options.end(), {"--until-ms", "30000"});
-    CGameCopy first, second;
+    CGameCopy first(TOVEL_DEMO_DIR), second(TOVEL_DEMO_DIR);
     CPlayResult r1 = RunTovelPlay(first.Path(), in, options);
     CPlayResult r2 = RunTovelPlay(second.Path(), in, options);
     EXPECT_EQ(r1.exitCode, 0);

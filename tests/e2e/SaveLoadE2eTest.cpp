@@ -12,6 +12,7 @@
 
 #include "platform/Png.h"
 #include "resources/BitmapImage.h"
+#include "support/GameCopy.h"
 #include "support/PlayRun.h"
 #include "support/TestPlatform.h"
 
@@ -20,20 +21,6 @@ namespace fs = std::filesystem;
 #ifdef TOVEL_DEMO_DIR
 
 namespace {
-
-class CGameFolder {
-  public:
-    CGameFolder() {
-        for (const auto& entry : fs::directory_iterator(TOVEL_DEMO_DIR)) {
-            if (entry.path().filename() == "sav") continue;
-            fs::copy(entry.path(), m_Dir.Path() / entry.path().filename(), fs::copy_options::recursive);
-        }
-    }
-    const fs::path& Path() const { return m_Dir.Path(); }
-
-  private:
-    CTempDir m_Dir;
-};
 
 class CShot {
   public:
@@ -129,7 +116,7 @@ TEST_P(SaveLoadE2e, ASaveFromTheMenuBarLoadsFromTheMainMenuAfterARestart) {
     const int depth = GetParam();
     const std::vector<std::string> options = {"--frame-ms",          "33",     "--depth",
                                               std::to_string(depth), "--date", "2025-03-05 09:04"};
-    CGameFolder game;
+    CGameCopy game(TOVEL_DEMO_DIR);
     const fs::path dir = game.Path();
     const std::string story = (dir / "story.png").string(), save = (dir / "save.png").string(),
                       load = (dir / "load.png").string(), loaded = (dir / "loaded.png").string();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/Png.h"
+#include "support/GameCopy.h"
 #include "support/PlayRun.h"
 #include "support/TestPlatform.h"
 
@@ -17,20 +18,6 @@ namespace fs = std::filesystem;
 #ifdef TOVEL_DEMO_DIR
 
 namespace {
-
-class CGameCopy {
-  public:
-    CGameCopy() {
-        for (const auto& entry : fs::directory_iterator(TOVEL_DEMO_DIR)) {
-            if (entry.path().filename() == "sav") continue;
-            fs::copy(entry.path(), m_Dir.Path() / entry.path().filename(), fs::copy_options::recursive);
-        }
-    }
-    const fs::path& Path() const { return m_Dir.Path(); }
-
-  private:
-    CTempDir m_Dir;
-};
 
 struct CShot {
     explicit CShot(const fs::path& png) { ok = ReadPngRgb32(png.string(), pixels, width, height); }
@@ -93,7 +80,7 @@ void FirstAndWhole(const fs::path& dir, int& first, int& whole) {
 }  // namespace
 
 TEST(SystemScreensE2e, SetupWritesTheFileAndTheStoryShowsTheWholePageAtOnce) {
-    CGameCopy game;
+    CGameCopy game(TOVEL_DEMO_DIR);
     // Main menu: setup (left item 3); transparency 0; text speed instant; OK.
     const std::string setup = kToMainMenu +
                               "10200 move 150 250\n"
@@ -157,7 +144,7 @@ TEST(SystemScreensE2e, SetupWritesTheFileAndTheStoryShowsTheWholePageAtOnce) {
 }
 
 TEST(SystemScreensE2e, WithTheDefaultSpeedThePageIsTyped) {
-    CGameCopy game;
+    CGameCopy game(TOVEL_DEMO_DIR);
     CPlayResult r = RunTovelPlay(game.Path(), StoryWithShots(), {"--until-ms", "18100"});
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
     int first = 0, whole = 0;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/Png.h"
+#include "support/GameCopy.h"
 #include "support/PlayRun.h"
 #include "support/TestPlatform.h"
 
@@ -18,20 +19,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::vector<std::string> kPlayOptions = {"--frame-ms", "33"};
-
-class CGameCopy {
-  public:
-    CGameCopy() {
-        for (const auto& entry : fs::directory_iterator(TOVEL_DEMO_DIR)) {
-            if (entry.path().filename() == "sav") continue;
-            fs::copy(entry.path(), m_Dir.Path() / entry.path().filename(), fs::copy_options::recursive);
-        }
-    }
-    const fs::path& Path() const { return m_Dir.Path(); }
-
-  private:
-    CTempDir m_Dir;
-};
 
 class CShot {
   public:
@@ -85,7 +72,7 @@ const char kToTheMainMenu[] =
 // "本編から", then the messages read by clicks up to 茉莉's "何がって、彗星だよ！" (shown from about
 // 28 s), whose link "彗星" lies at x 190-235 of the message's first line.
 TEST(ExtrasE2e, ALinkInAMessageOpensTheDictionaryTheGuideAndComesBack) {
-    CGameCopy game;
+    CGameCopy game(TOVEL_DEMO_DIR);
     std::string in = std::string(kToTheMainMenu) +
                      "10200 move 150 130\n"
                      "11000 move 420 170\n"
@@ -148,7 +135,7 @@ TEST(ExtrasE2e, ALinkInAMessageOpensTheDictionaryTheGuideAndComesBack) {
 // The main menu's 辞典 column, "星の図鑑": the notice, the guide's contents, page 4 by its contents row,
 // the contents again, page 1, and a right click back to the main menu.
 TEST(ExtrasE2e, FromTheMainMenuTheNoticeLeadsToTheGuide) {
-    CGameCopy game;
+    CGameCopy game(TOVEL_DEMO_DIR);
     const fs::path dir = game.Path();
     const std::string in = std::string(kToTheMainMenu) +
                            "10200 move 150 288\n"

@@ -6,7 +6,6 @@
 #include "extras/GuideDisclaimerScene.h"
 #include "extras/IllustratedGuideScene.h"
 #include "extras/WordDictionaryScene.h"
-#include "media/Effect.h"
 #include "shell/InputRouter.h"
 #include "sound/OggTestFiles.h"
 #include "support/PlayRun.h"
@@ -84,23 +83,10 @@ CScene* ExtrasFactory(CApplication* app, int id) {
             return new CIllustratedGuideScene(app);
         case kSceneGuideDisclaimer:
             return new CGuideDisclaimerScene(app);
-        case 4:
-        case 8:
-        case 14:
-            return nullptr;
         default:
-            return id >= 1 && id <= 21 ? new CRecordingScene(app, id) : nullptr;
+            return CreateRecordingScene(app, id);
     }
 }
-
-class CCutEffect : public CEffect {
-  public:
-    int GetType() const override { return kEffectTimed; }
-    bool Apply(CSurface& dest, CSurface& src, const CRect& destRect, const CRect& srcRect, int) override {
-        dest.Blit(src, destRect, srcRect, false);
-        return true;
-    }
-};
 
 }  // namespace
 
@@ -165,8 +151,7 @@ void CExtrasTest::WriteWordList(int count) {
 
 CApplication& CExtrasTest::StartAt(int scene) {
     Start();
-    if (app->Layers() && !app->Layers()->Effect(5))
-        app->Layers()->SetEffect(5, std::make_unique<CCutEffect>());
+    SetCutEffectIfMissing(*app);
     app->CallScene(scene);
     return *app;
 }

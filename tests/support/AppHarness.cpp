@@ -1,18 +1,32 @@
 #include "support/AppHarness.h"
 
+#include "media/Effect.h"
+#include "media/LayerTable.h"
 #include "support/TestPictures.h"
 
 std::vector<std::string> CRecordingScene::log;
 
-namespace {
-CScene* RecordingFactory(CApplication* app, int id) {
-    // Every id of the table gets a recording scene; others create nothing.
+CScene* CreateRecordingScene(CApplication* app, int id) {
     static const int kIds[] = {1, 2, 3, 5, 6, 7, 9, 10, 11, 12, 13, 15, 16, 17, 18, 19, 20, 21};
     for (int known : kIds)
         if (known == id) return new CRecordingScene(app, id);
     return nullptr;
 }
+
+namespace {
+class CCutEffect : public CEffect {
+  public:
+    int GetType() const override { return kEffectTimed; }
+    bool Apply(CSurface& dest, CSurface& src, const CRect& destRect, const CRect& srcRect, int) override {
+        dest.Blit(src, destRect, srcRect, false);
+        return true;
+    }
+};
 }  // namespace
+
+void SetCutEffectIfMissing(CApplication& app) {
+    if (app.Layers() && !app.Layers()->Effect(5)) app.Layers()->SetEffect(5, std::make_unique<CCutEffect>());
+}
 
 CRecordingScene::CRecordingScene(CApplication* app, int sceneId) : CScene(app), id(sceneId) {
     log.push_back("ctor " + std::to_string(id));
@@ -50,7 +64,7 @@ void CRecordingScene::ResetSequence() {
 
 CAppTest::CAppTest() {
     CRecordingScene::log.clear();
-    CApplication::SetSceneFactory(RecordingFactory);
+    CApplication::SetSceneFactory(CreateRecordingScene);
     platform.SetAudio(&audio);
     platform.Window().onEndFrame = [this] { audio.Pump(); };
     TempDir();

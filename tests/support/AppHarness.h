@@ -29,6 +29,14 @@ class CRecordingScene : public CScene {
     static std::vector<std::string> log;
 };
 
+// The factory of CAppTest: a recording scene for every id of the table (1 to 21 but 4, 8 and 14) and
+// nothing for others; factories of scene tests hand it the ids of the scenes they do not test.
+CScene* CreateRecordingScene(CApplication* app, int id);
+
+// Sets a cut (the new picture drawn whole) as effect 5, the cross-fade, where the application's effect
+// table has none yet.
+void SetCutEffectIfMissing(CApplication& app);
+
 class CAppTest : public CPlatformTest {
   protected:
     CAppTest();

@@ -1,6 +1,5 @@
 #include "UiTest.h"
 
-#include "media/Effect.h"
 #include "shell/InputRouter.h"
 #include "support/PlayRun.h"
 #include "ui/LogoScene.h"
@@ -17,24 +16,10 @@ CScene* MenuFactory(CApplication* app, int id) {
             return new CTitleScene(app);
         case kSceneMainMenu:
             return new CMainMenuScene(app);
-        case 4:
-        case 8:
-        case 14:
-            return nullptr;
         default:
-            return id >= 1 && id <= 21 ? new CRecordingScene(app, id) : nullptr;
+            return CreateRecordingScene(app, id);
     }
 }
-
-// A cross-fade stand-in for builds whose effect table has none yet: draws the new picture whole.
-class CCutEffect : public CEffect {
-  public:
-    int GetType() const override { return kEffectTimed; }
-    bool Apply(CSurface& dest, CSurface& src, const CRect& destRect, const CRect& srcRect, int) override {
-        dest.Blit(src, destRect, srcRect, false);
-        return true;
-    }
-};
 
 }  // namespace
 
@@ -51,8 +36,7 @@ CUiTest::~CUiTest() = default;
 
 CApplication& CUiTest::StartAt(int scene) {
     Start();
-    if (app->Layers() && !app->Layers()->Effect(5))
-        app->Layers()->SetEffect(5, std::make_unique<CCutEffect>());
+    SetCutEffectIfMissing(*app);
     if (scene != kSceneLogo) app->CallScene(scene);
     return *app;
 }
