@@ -1,28 +1,15 @@
 #include "MessageSink.h"
 
-#include <SDL.h>
-
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 
-namespace {
-// The drivers that never show a box; SDL would otherwise still try X11 when DISPLAY is set.
-bool DriverHasNoBoxes() {
-    const char* driver = std::getenv("SDL_VIDEODRIVER");
-    return driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0);
-}
-}  // namespace
+#include "DesktopBox.h"
 
 std::string MessageLine(const std::string& caption, const std::string& text) {
     return "tovel_update: [" + caption + "] " + text + "\n";
 }
 
 void CDesktopMessageSink::Show(const std::string& caption, const std::string& text) {
-    // SDL shows this box before (and without) SDL_Init; it returns once the box is closed.
-    if (!DriverHasNoBoxes() &&
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption.c_str(), text.c_str(), nullptr) == 0)
-        return;
+    if (ShowDesktopBox(caption, text)) return;
     const std::string line = MessageLine(caption, text);
     std::fwrite(line.data(), 1, line.size(), stderr);
     std::fflush(stderr);
