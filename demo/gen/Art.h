@@ -25,6 +25,11 @@ void Star(CCanvas& c, float cx, float cy, float r, CRgba col, float feather = 1.
 CCanvas Plates(CTextPainter& text, int w, int fh, int frames, const std::string& label, int size,
                float radius, CRgba accent, bool leftAligned = false);
 
+// A screen's page title as the menus show it: a dark plate, a gold rule, a star and the name in Japanese and
+// (at x `englishX`) in English; AfterName gives the x that stands `gap` pixels after the Japanese name.
+CCanvas PageTitle(CTextPainter& text, const std::string& name, const std::string& english, int englishX);
+int AfterName(CTextPainter& text, const std::string& name, int gap);
+
 void MakeBackgrounds(COutput& out);
 void MakeCharacters(COutput& out);
 void MakeEvents(COutput& out, CTextPainter& text);

@@ -76,20 +76,8 @@ void Title(COutput& out, CTextPainter& text, const std::string& name, const std:
 
 void PageTitle(COutput& out, CTextPainter& text, const std::string& file, const std::string& label,
                const std::string& english) {
-    CCanvas page(800, 60);
-    page.Fill(
-        0, 8, 800, 52, [](float x, float y) { return sdf::RoundRect(x, y, -20, 10, 520, 50, 20); },
-        [](float x, float) { return Hex(0x101840, 0.8f * Clamp01(1.2f - x / 520)); });
-    page.FillSolid(
-        0, 0, 800, 60, [](float x, float y) { return sdf::Capsule(x, y, 0, 50, 560, 50, 0.8f); },
-        WithAlpha(kGold, 0.9f));
-    Star(page, 40, 30, 12, kGold);
-    CTextStyle st;
-    st.weight = 700;
-    st.bottom = kGold;
-    text.Draw(page, 64, 16, label, 28, kWhite, st);
-    text.Draw(page, 64 + text.Measure(label, 28, 700) + 16, 26, english, 16, Hex(0xaab4e0), {});
-    out.Picture("interface/dictionary/" + file, page, true);
+    out.Picture("interface/dictionary/" + file, PageTitle(text, label, english, AfterName(text, label, 16)),
+                true);
 }
 
 // An arrow button of three frames (up, down, back, forward).

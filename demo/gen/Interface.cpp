@@ -31,6 +31,27 @@ void Star(CCanvas& c, float cx, float cy, float r, CRgba col, float feather) {
         [star](float x, float y) { return PolygonDistance(star, x, y); }, col, feather);
 }
 
+CCanvas PageTitle(CTextPainter& text, const std::string& name, const std::string& english, int englishX) {
+    CCanvas page(800, 60);
+    page.Fill(
+        0, 8, 800, 52, [](float x, float y) { return sdf::RoundRect(x, y, -20, 10, 520, 50, 20); },
+        [](float x, float) { return Hex(0x101840, 0.8f * Clamp01(1.2f - x / 520)); });
+    page.FillSolid(
+        0, 0, 800, 60, [](float x, float y) { return sdf::Capsule(x, y, 0, 50, 560, 50, 0.8f); },
+        WithAlpha(kGold, 0.9f));
+    Star(page, 40, 30, 12, kGold);
+    CTextStyle st;
+    st.weight = 700;
+    st.bottom = kGold;
+    text.Draw(page, 64, 16, name, 28, kWhite, st);
+    text.Draw(page, englishX, 26, english, 16, Hex(0xaab4e0), {});
+    return page;
+}
+
+int AfterName(CTextPainter& text, const std::string& name, int gap) {
+    return 64 + text.Measure(name, 28, 700) + gap;
+}
+
 namespace {
 
 void Sparkle(CCanvas& c, float cx, float cy, float r, CRgba col) {
@@ -156,20 +177,8 @@ void MakeLogoAndTitle(COutput& out, CTextPainter& text) {
 }
 
 void MakeMainMenu(COutput& out, CTextPainter& text) {
-    CCanvas page(800, 60);
-    page.Fill(
-        0, 8, 800, 52, [](float x, float y) { return sdf::RoundRect(x, y, -20, 10, 520, 50, 20); },
-        [](float x, float) { return Hex(0x101840, 0.8f * Clamp01(1.2f - x / 520)); });
-    page.FillSolid(
-        0, 0, 800, 60, [](float x, float y) { return sdf::Capsule(x, y, 0, 50, 560, 50, 0.8f); },
-        WithAlpha(kGold, 0.9f));
-    Star(page, 40, 30, 12, kGold);
-    CTextStyle st;
-    st.weight = 700;
-    st.bottom = kGold;
-    text.Draw(page, 64, 16, "メインメニュー", 28, kWhite, st);
-    text.Draw(page, 290, 26, "MAIN MENU", 16, Hex(0xaab4e0), {});
-    out.Picture("interface/mainmenu/page_title.bmp", page, true);
+    out.Picture("interface/mainmenu/page_title.bmp", PageTitle(text, "メインメニュー", "MAIN MENU", 290),
+                true);
 
     CCanvas deco(24, 300);
     deco.Fill(
@@ -351,26 +360,9 @@ void MakeRulesAndPhotos(COutput& out, CTextPainter& text) {
     out.Picture("effect/chart_a.bmp", soft, true);
 }
 
-// A page title as the main menu's: a dark plate, a gold rule and the name in two scripts.
-CCanvas PageTitle(CTextPainter& text, const char* name, const char* english) {
-    CCanvas page(800, 60);
-    page.Fill(
-        0, 8, 800, 52, [](float x, float y) { return sdf::RoundRect(x, y, -20, 10, 520, 50, 20); },
-        [](float x, float) { return Hex(0x101840, 0.8f * Clamp01(1.2f - x / 520)); });
-    page.FillSolid(
-        0, 0, 800, 60, [](float x, float y) { return sdf::Capsule(x, y, 0, 50, 560, 50, 0.8f); },
-        WithAlpha(kGold, 0.9f));
-    Star(page, 40, 30, 12, kGold);
-    CTextStyle st;
-    st.weight = 700;
-    st.bottom = kGold;
-    text.Draw(page, 64, 16, name, 28, kWhite, st);
-    text.Draw(page, 64 + text.Measure(name, 28, 700) + 24, 26, english, 16, Hex(0xaab4e0), {});
-    return page;
-}
-
 void MakeSystemMenu(COutput& out, CTextPainter& text) {
-    out.Picture("interface/system/page_title.bmp", PageTitle(text, "システムメニュー", "SYSTEM"), true);
+    out.Picture("interface/system/page_title.bmp",
+                PageTitle(text, "システムメニュー", "SYSTEM", AfterName(text, "システムメニュー", 24)), true);
     const std::pair<const char*, const char*> items[] = {
         {"menu01", "ロード"},         {"menu02", "セーブ"},      {"menu03", "環境設定"},
         {"menu04", "ゲームに戻る"},   {"menu05", "終了"},        {"menu06", "タイトルに戻る"},
@@ -408,7 +400,8 @@ CCanvas ScrollArrow(bool up) {
 }
 
 void MakeSetup(COutput& out, CTextPainter& text) {
-    out.Picture("interface/setup/page_title.bmp", PageTitle(text, "環境設定", "CONFIG"), true);
+    out.Picture("interface/setup/page_title.bmp",
+                PageTitle(text, "環境設定", "CONFIG", AfterName(text, "環境設定", 24)), true);
     const char* rows[] = {"画面サイズ", "色数",         "ウィンドウ透明度", "文字の速さ",
                           "ルビ表示",   "オートモード", "スキップ条件",     "画面効果",
                           "ＢＧＭ音量", "効果音音量",   "ボイス音量",       "初期設定に戻す"};
