@@ -154,4 +154,79 @@ TEST(SystemScreensE2e, WithTheDefaultSpeedThePageIsTyped) {
     EXPECT_LT(first, whole / 2);
 }
 
+namespace {
+
+// A channel value that a 5- or 6-bit channel widened by repeating its high bits can give.
+bool FromBits(uint32_t v, int bits) {
+    const uint32_t high = v >> (8 - bits);
+    return v == ((high << (8 - bits)) | (high >> (2 * bits - 8)));
+}
+bool IsSixteenBitPicture(const CShot& s) {
+    for (uint32_t p : s.pixels)
+        if (!FromBits((p >> 16) & 0xFF, 5) || !FromBits((p >> 8) & 0xFF, 6) || !FromBits(p & 0xFF, 5))
+            return false;
+    return true;
+}
+// Pixels that differ between two shots, outside the page mark's corner (the mark animates on its own
+// clock, so two runs show it in different frames).
+int DifferentPixels(const CShot& a, const CShot& b) {
+    int n = 0;
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 800; ++x) n += !(x >= 660 && y >= 540) && a.At(x, y) != b.At(x, y);
+    return n;
+}
+
+}  // namespace
+
+// Setup's colours row switches the running story to full screen at 16 bits and its screen-size row back
+// to the window at 32: every picture and the message are remade at the new depth, and what the player
+// sees is what a game started at that depth shows.
+TEST(SystemScreensE2e, DepthSwitchDuringTheStoryKeepsThePicturesAndTheMessage) {
+    CGameCopy game(TOVEL_DEMO_DIR);
+    const std::string toStory = kToMainMenu +
+                                "10200 move 150 130\n"
+                                "11000 move 420 170\n"
+                                "11400 lclick 420 170\n";
+    // Escape, setup (main item 2), the row's button, OK, resume (main item 3).
+    auto throughSetup = [](int t, int x, int y) {
+        auto at = [&](int dt) { return std::to_string(t + dt) + " "; };
+        return "" + at(0) + "key 27\n" + at(1000) + "move 150 210\n" + at(1200) + "lclick 150 210\n" +
+               at(2700) + "lclick " + std::to_string(x) + " " + std::to_string(y) + "\n" + at(2900) +
+               "lclick 740 425\n" + at(4700) + "move 150 250\n" + at(4900) + "lclick 150 250\n";
+    };
+    const std::string input = toStory + "18000 shot before32.png\n" + throughSetup(18500, 420, 160) +
+                              "25000 shot at16.png\n" + throughSetup(25500, 380, 116) +
+                              "32000 shot back32.png\n";
+    CPlayResult r = RunTovelPlay(game.Path(), input, {"--until-ms", "32100"});
+    ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+    // Two rounds of the system menu and setup, each closed again.
+    const auto overlays = r.Events("overlay");
+    ASSERT_EQ(overlays.size(), 8u);
+    for (size_t i = 0; i < overlays.size(); ++i)
+        EXPECT_EQ(CPlayResult::IntField(overlays[i], "open"), i % 4 < 2 ? 1 : 0) << overlays[i];
+    // The file holds the last choice: the window.
+    const std::string saved = ReadFileBytes(game.Path() / "sav/confing.sav");
+    ASSERT_EQ(saved.size(), 40u);
+    EXPECT_EQ(static_cast<unsigned char>(saved[0]), 0);
+
+    // The same page in games started at each depth.
+    CGameCopy fresh16(TOVEL_DEMO_DIR);
+    ASSERT_EQ(RunTovelPlay(fresh16.Path(), toStory + "18000 shot fresh.png\n",
+                           {"--until-ms", "18100", "--depth", "16"})
+                  .exitCode,
+              0);
+
+    CShot before32(game.Path() / "before32.png"), at16(game.Path() / "at16.png"),
+        back32(game.Path() / "back32.png"), fresh(fresh16.Path() / "fresh.png");
+    ASSERT_TRUE(before32.ok && at16.ok && back32.ok && fresh.ok);
+    EXPECT_FALSE(IsSixteenBitPicture(before32));
+    EXPECT_TRUE(IsSixteenBitPicture(at16));
+    EXPECT_TRUE(IsSixteenBitPicture(fresh));
+    EXPECT_FALSE(IsSixteenBitPicture(back32));
+    EXPECT_GT(at16.TextPixels(), 500);
+    EXPECT_EQ(DifferentPixels(at16, fresh), 0);
+    EXPECT_GT(back32.TextPixels(), 500);
+    EXPECT_EQ(DifferentPixels(back32, before32), 0);
+}
+
 #endif
