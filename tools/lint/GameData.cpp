@@ -31,11 +31,23 @@ std::string GamePath(const fs::path& relative) {
     return out;
 }
 
+// A file found under `root`, named relative to it for messages.
+std::string Relative(const std::string& root, const std::string& file) {
+    if (!root.empty() && file.size() > root.size() && file.compare(0, root.size(), root) == 0 &&
+        (file[root.size()] == '/' || root.ends_with('/')))
+        return file.substr(root.size() + (root.ends_with('/') ? 0 : 1));
+    return file;
+}
+
 }  // namespace
 
 bool ExistsAsWritten(const std::string& root, const std::string& path) {
     if (IsRegularFile(JoinPath(root, path))) return true;
     return HasHighBytes(path) && IsRegularFile(JoinPath(root, SjisToUtf8(path)));
+}
+
+std::string CGameData::GamePathOf(const std::string& file) const {
+    return Relative(m_Root, file);
 }
 
 CGameData::CGameData(std::string root, std::string secondRoot)
@@ -72,7 +84,7 @@ bool CGameData::FindUnder(const std::string& root, const std::string& path, CLoo
     if (const std::optional<std::string> plain = FindPlainFile(root, path)) {
         out.found = true;
         out.caseOnly = !ExistsAsWritten(root, path);
-        out.where = *plain;
+        out.where = Relative(root, *plain);
         return true;
     }
     for (const CArchiveCandidate& candidate : ArchiveCandidates(root, path)) {
@@ -86,18 +98,18 @@ bool CGameData::FindUnder(const std::string& root, const std::string& path, CLoo
         if (it != index->first.end() && ArchiveEntryFits(index->entries[it->second], index->size)) {
             out.found = true;
             out.caseOnly = archiveCaseOnly;
-            out.where = candidate.archive + ": " + SjisToUtf8(candidate.member);
+            out.where = Relative(root, candidate.archive) + ": " + SjisToUtf8(candidate.member);
             return true;
         }
         if (it != index->first.end()) {
-            out.hint = "the member " + SjisToUtf8(candidate.member) + " of " + candidate.archive +
-                       " lies outside the archive";
+            out.hint = "the member " + SjisToUtf8(candidate.member) + " of " +
+                       Relative(root, candidate.archive) + " lies outside the archive";
             return false;
         }
         const std::string wanted = LowerAscii(candidate.member);
         for (const CArchiveEntry& e : index->entries) {
             if (LowerAscii(e.name) == wanted) {
-                out.hint = candidate.archive + " holds \"" + SjisToUtf8(e.name) +
+                out.hint = Relative(root, candidate.archive) + " holds \"" + SjisToUtf8(e.name) +
                            "\" (member names are compared with their letter case)";
                 break;
             }

@@ -46,6 +46,8 @@ class CGameData {
     std::set<std::string> ScriptFiles();
 
     const std::string& Root() const { return m_Root; }
+    // A file of the installation folder named relative to it (for messages).
+    std::string GamePathOf(const std::string& file) const;
     int LookupCount() const { return static_cast<int>(m_Cache.size()); }
 
   private:

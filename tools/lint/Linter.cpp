@@ -178,6 +178,7 @@ void CLinter::Run() {
         if (scripts.count(key) || otherReaders.count(key)) continue;
         m_Report.Warning(U8(file), 0, "no script reaches this script");
     }
-    for (const auto& [archive, reason] : data.BrokenArchives()) m_Report.Error(archive, 0, reason);
+    for (const auto& [archive, reason] : data.BrokenArchives())
+        m_Report.Error(data.GamePathOf(archive), 0, reason);
     m_Totals.filesLookedUp = data.LookupCount();
 }
