@@ -88,7 +88,10 @@ std::string LowerAscii(std::string s) {
 }
 
 std::string Quote(const std::string& sjis) {
-    return "\"" + U8(sjis) + "\"";
+    std::string quoted(1, '"');
+    quoted += U8(sjis);
+    quoted += '"';
+    return quoted;
 }
 
 const char* const kVarOperators[] = {"==", "!=", ">=", ">", "<=", "<"};
