@@ -344,6 +344,54 @@ TEST_F(LintTest, TheSecondDataRootServesPicturesButNotBfhOrScripts) {
     Check(bfh, Run("medium").Report());
 }
 
+// ---- the views
+
+TEST_F(LintTest, OfferedViewsNeedTheirVariantPictures) {
+    // The zoom picture sets installed, and the character the cases show.
+    const std::vector<CFixtureFile> sets = {Pic("sc_b/x.bmp"), Pic("hai_b.dat")};
+    const CFixtureFile mat = Pic("sc/mat_0_0.bmp"), matAlpha = Pic("sc/mat_0_0.alp"),
+                       cg = Pic("cg/mat019_0.bmp");
+    auto with = [&](std::vector<CFixtureFile> more) {
+        more.insert(more.end(), sets.begin(), sets.end());
+        return more;
+    };
+    const CCase cases[] = {
+        {"zoom without the zoomed character",
+         "#load center sc/mat_0_0\n#zoom_on\n#end\n",
+         with({mat, matAlpha}),
+         {kBegin, 2, kWarn, "needs \"sc_b/mat_0_0z.bmp\""}},
+        {"zoom with the zoomed character",
+         "#load center sc/mat_0_0\n#zoom_on\n#end\n",
+         with({mat, matAlpha, Pic("sc_b/mat_0_0z.bmp")}),
+         {}},
+        {"zoom sets not installed: the view is not offered",
+         "#load center sc/mat_0_0\n#zoom_on\n#end\n",
+         {Pic("sc/mat_0_0.bmp"), Pic("sc/mat_0_0.alp")},
+         {}},
+        {"event pictures zoomed into cg_b",
+         "#load back cg/mat019_0\n#extra_zoom_on\n#end\n",
+         with({cg}),
+         {kBegin, 2, kWarn, "needs \"cg_b/mat019_0z.bmp\""}},
+        {"event pictures zoomed in place without #extra_zoom_on",
+         "#load back cg/mat019_0\n#zoom_on\n#end\n",
+         with({cg, Pic("cg/mat019_0z.bmp")}),
+         {}},
+        {"alternate view of a character",
+         "#load center sc/mat_0_0\n#trans_on\n#end\n",
+         with({mat, matAlpha}),
+         {kBegin, 2, kWarn, "needs \"sc/mat_0_0s.bmp\""}},
+        {"views withdrawn before the picture changes",
+         "#load center sc/mat_0_0\n#zoom_on\n#zoom_off\n#load center sc/mat_1_0\n#update 0\n#end\n",
+         with({mat, matAlpha, Pic("sc_b/mat_0_0z.bmp"), Pic("sc/mat_1_0.bmp"), Pic("sc/mat_1_0.alp")}),
+         {}},
+    };
+    for (const CCase& c : cases) {
+        Build(c);
+        Check(c, Run().Report());
+        std::filesystem::remove_all("game");
+    }
+}
+
 // ---- text
 
 TEST_F(LintTest, TextIsCheckedAsTheWindowShowsIt) {

@@ -2,14 +2,17 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 
 #include "base/Encoding.h"
 #include "media/AlphaSurface.h"
+#include "resources/PathLookup.h"
 #include "resources/SoundFileName.h"
 #include "story/AssetCatalogue.h"
 #include "story/GameState.h"
 #include "story/StoryLayers.h"
 #include "story/StoryScene.h"
+#include "story/ViewVariants.h"
 
 namespace {
 
@@ -194,6 +197,7 @@ int64_t CScriptLinter::Lint(const std::string& name, const CScriptText& text,
     BuildSkeleton(m_Reader);
     m_Reader.Rewind();
     m_Synopsis.clear();
+    m_Views = CViews();
 
     CScriptLine& line = m_Line;
     while (m_Reader.ReadLine(line)) {
@@ -280,18 +284,41 @@ void CScriptLinter::CheckCommand(const CScriptCommandInfo& info, CScriptLine& li
             if (std::strcmp(line[1], "back") == 0) {
                 Picture(picture, false, lineNo, "the background");
                 Unlock(picture, lineNo, static_cast<int>(ECatalogue::EventPicture));
-            } else if (sl::CharacterLayer(line[1]) >= 0) {
+                m_Views.back = picture;
+            } else if (const int layer = sl::CharacterLayer(line[1]); layer >= 0) {
                 Picture(picture, true, lineNo, "the character picture");
                 Unlock(picture, lineNo, static_cast<int>(ECatalogue::Sprite));
+                m_Views.characters[layer == sl::kCenterLayer ? 0 : layer == sl::kLeftLayer ? 1 : 2] = picture;
             }
             break;
         }
         case E::Delete:
-            if (std::strcmp(line[1], "back") == 0)
+            if (std::strcmp(line[1], "back") == 0) {
                 Picture(sl::kBlackPicture, false, lineNo, "the black ground");
+                m_Views.back = sl::kBlackPicture;
+            } else if (const int layer = sl::CharacterLayer(line[1]); layer >= 0) {
+                m_Views.characters[layer == sl::kCenterLayer ? 0 : layer == sl::kLeftLayer ? 1 : 2].clear();
+            }
+            break;
+        case E::ZoomOn:
+        case E::ExtraZoomOn:
+            m_Views.zoom = true;
+            m_Views.eventPictures = m_Views.eventPictures || info.id == E::ExtraZoomOn;
+            CheckViews(lineNo);
+            break;
+        case E::ZoomOff:
+            m_Views.zoom = false;
+            break;
+        case E::TransOn:
+            m_Views.alternate = true;
+            CheckViews(lineNo);
+            break;
+        case E::TransOff:
+            m_Views.alternate = false;
             break;
         case E::Update:
         case E::UpdateNw:
+            CheckViews(lineNo);
             if (line[1][0] != '\0' && ScriptNumber(line[1]) == sl::kRuleType) {
                 if (line[3][0] == '\0')
                     Error(lineNo, word + " 17 needs its rule picture (operand 3)");
@@ -613,6 +640,58 @@ void CScriptLinter::CheckPlaceTable(int lineNo) {
             if (!r.figure.empty()) Picture(r.figure, true, r.line, "the place figure");
         }
     }
+}
+
+// ---- the views
+
+void CScriptLinter::CheckViews(int lineNo) {
+    if (!m_Views.zoom && !m_Views.alternate) return;
+    if (m_ZoomSets < 0) {
+        // The zoom view is offered only when both double-size picture sets are installed.
+        auto installed = [&](const char* set) {
+            std::error_code ec;
+            return std::filesystem::is_directory(JoinPath(m_Data.Root(), set), ec) ||
+                   IsRegularFile(JoinPath(m_Data.Root(), std::string(set) + ".dat"));
+        };
+        m_ZoomSets = installed("sc_b") && installed("hai_b") ? 1 : 0;
+    }
+    const bool zoom = m_Views.zoom && m_ZoomSets == 1;
+    bool anyCharacter = false;
+    for (const std::string& c : m_Views.characters) anyCharacter = anyCharacter || !c.empty();
+    const int kZoom = static_cast<int>(EViewVariant::Zoom);
+    const int kAlternate = static_cast<int>(EViewVariant::Alternate);
+    const int kBoth = static_cast<int>(EViewVariant::ZoomAlternate);
+    // Zoom (view state 1): the background and every character at double size.
+    if (zoom) {
+        if (!m_Views.back.empty()) Variant(m_Views.back, kZoom, lineNo);
+        for (const std::string& c : m_Views.characters)
+            if (!c.empty()) Variant(c, kZoom, lineNo);
+    }
+    // Alternate (state 2): the characters, or the background when none is shown.
+    if (m_Views.alternate) {
+        for (const std::string& c : m_Views.characters)
+            if (!c.empty()) Variant(c, kAlternate, lineNo);
+        if (!anyCharacter && !m_Views.back.empty()) Variant(m_Views.back, kAlternate, lineNo);
+    }
+    // Both (state 3): the characters zoomed and alternate, the background so when none is shown.
+    if (zoom && m_Views.alternate) {
+        for (const std::string& c : m_Views.characters)
+            if (!c.empty()) Variant(c, kBoth, lineNo);
+        if (!anyCharacter && !m_Views.back.empty()) Variant(m_Views.back, kBoth, lineNo);
+    }
+}
+
+void CScriptLinter::Variant(const std::string& picture, int variant, int lineNo) {
+    const EViewVariant which = static_cast<EViewVariant>(variant);
+    const std::string name = ViewVariantName(picture, which, m_Views.eventPictures);
+    if (!m_VariantsChecked.insert(m_Name + "\n" + name).second) return;
+    if (m_Data.Find(name, ERoots::Data).found) return;
+    const char* view = which == EViewVariant::Zoom        ? "zoom view"
+                       : which == EViewVariant::Alternate ? "alternate view"
+                                                          : "zoom and alternate views together";
+    Warning(lineNo, std::string("the ") + view + " offered here needs " + Quote(name) + ", the variant of " +
+                        Quote(picture) +
+                        ", which is not found: the player who opens it meets the loader's message");
 }
 
 // ---- files

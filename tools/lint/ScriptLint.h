@@ -62,6 +62,18 @@ class CScriptLinter {
     void CheckChoiceBlock(int lineNo);
     void CheckPlaceTable(int lineNo);
 
+    // The zoom and alternate views: the pictures on the fixed layers as the script reads on, and which
+    // views are offered; each picture the player can then bring up must exist.
+    struct CViews {
+        std::string back;
+        std::string characters[3];  // center, left, right
+        bool zoom = false;
+        bool eventPictures = false;  // #extra_zoom_on: event pictures are zoomed too
+        bool alternate = false;
+    };
+    void CheckViews(int lineNo);
+    void Variant(const std::string& picture, int variant, int lineNo);
+
     // Files.
     void Picture(const std::string& name, bool alpha, int lineNo, const char* what);
     void Sound(const std::string& path, int lineNo, const char* what);
@@ -81,8 +93,12 @@ class CScriptLinter {
     CScriptReader m_SkeletonReader;
     CScriptLine m_SkeletonScratch;
     CSkeleton m_Skeleton;
-    std::vector<uint8_t> m_Notes;                 // per line (from 1): what the raw pass saw
-    std::vector<std::pair<int, int>> m_Synopsis;  // #scenario blocks: command line, last line
+    std::vector<uint8_t> m_Notes;  // per line (from 1): what the raw pass saw
+    std::vector<std::pair<int, int>> m_Synopsis;
+    CViews m_Views;
+    std::set<std::string> m_VariantsChecked;
+    int m_ZoomSets = -1;  // whether the zoom picture sets are installed (-1: not looked at yet)  // #scenario
+                          // blocks: command line, last line
     std::string m_Name;
     std::string m_NameU8;
     std::vector<CScriptEdge>* m_Edges = nullptr;
