@@ -1,8 +1,12 @@
 // tovel-lint on small games built in a temporary folder: for each check one fixture that triggers it and
 // one close to it that must lint clean.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -510,5 +514,30 @@ TEST_F(LintTest, OutputIsOneLineAFindingAndASummaryOrJson) {
         << json.str();
     EXPECT_NE(json.str().find("\"errors\":1,\"warnings\":0}}"), std::string::npos) << json.str();
 }
+
+#ifdef TOVEL_LINT_EXE
+// The program: its exit status says whether there are errors, and its options choose the form.
+TEST_F(LintTest, TheProgramExitsWithOneOnErrorsAndZeroOtherwise) {
+    auto run = [](const std::string& args, std::string& out) {
+        const std::string command = std::string(TOVEL_LINT_EXE) + " " + args + " > lint.out 2>&1";
+        const int status = std::system(command.c_str());
+        std::ifstream in("lint.out");
+        out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    std::string out;
+    Build({"", "#goto nowhere\n#end\n", {}, {}});
+    EXPECT_EQ(run("game", out), 1) << out;
+    EXPECT_EQ(out.substr(0, out.find(':', out.find(':') + 1)), "scr/begin.txt:1") << out;
+    EXPECT_EQ(run("--json game", out), 1) << out;
+    EXPECT_EQ(out.rfind("{\"findings\":[", 0), 0u) << out;
+    EXPECT_NE(out.find("\"errors\":1"), std::string::npos) << out;
+    Build({"", "#label nowhere\n#goto nowhere\n#end\n", {}, {}});
+    EXPECT_EQ(run("--no-gamedata game", out), 0) << out;
+    EXPECT_NE(out.find("0 errors, 0 warnings"), std::string::npos) << out;
+    EXPECT_EQ(run("--bogus game", out), 2) << out;
+    EXPECT_EQ(run("no-such-folder", out), 2) << out;
+}
+#endif
 
 }  // namespace
