@@ -154,7 +154,7 @@ TEST_F(LintTest, CommandsAndOperandsFollowTheTable) {
         {"flag value other than 0 or 1",
          "#set_flag 5 2\n#end\n",
          {},
-         {kBegin, 1, kWarn, "only 1 sets a flag"}},
+         {kBegin, 1, kWarn, "true only when it is 1"}},
         {"layer out of range", "#load_sp 100 0 0 bg/p\n#end\n", bg, {kBegin, 1, kErr, "outside 0-99"}},
         {"layer at the top", "#load_sp 99 0 0 bg/p\n#delete_sp 99\n#end\n", bg, {}},
         {"channel out of range", "#stop 100\n#end\n", {}, {kBegin, 1, kErr, "outside 0-99"}},

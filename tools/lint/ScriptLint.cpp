@@ -424,7 +424,7 @@ void CScriptLinter::CheckNumber(const char* field, EOperand kind, int index, con
     switch (kind) {
         case EOperand::Truth:
             Warning(lineNo, where + ", is " + std::to_string(value) +
-                                ": only 1 sets a flag, any other value clears it");
+                                ": a flag value is true only when it is 1, and any other value counts as 0");
             break;
         case EOperand::Duration:
             Warning(lineNo,
