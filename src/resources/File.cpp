@@ -94,25 +94,33 @@ bool CCompFile::Open(const std::string& path) {
     return OpenUnder(std::string(), path);
 }
 
-bool CCompFile::OpenUnder(const std::string& root, const std::string& path) {
-    Close();
-    m_Path = path;
-    // Walk up the folder chain: "a/b/c.bmp" tries a/b.dat, then a.dat. The first archive that exists
-    // decides; a missing member there is a failure, not a reason to look further up.
+std::vector<CArchiveCandidate> ArchiveCandidates(const std::string& root, const std::string& path) {
+    std::vector<CArchiveCandidate> found;
     std::string name = path;
     for (;;) {
         const size_t slash = name.rfind('/');
-        if (slash == std::string::npos) return false;
+        if (slash == std::string::npos) return found;
         const std::string folder = name.substr(0, slash);
         name = folder + ".dat";
         const std::optional<std::string> archivePath = FindPlainFile(root, name);
         if (!archivePath) continue;
-        CPlainFile archive;
-        if (!archive.Open(*archivePath)) continue;
         std::string member = path.substr(folder.size() + 1);
         std::replace(member.begin(), member.end(), '/', '\\');
-        return OpenMember(archive, member);
+        found.push_back({*archivePath, std::move(member)});
     }
+}
+
+bool CCompFile::OpenUnder(const std::string& root, const std::string& path) {
+    Close();
+    m_Path = path;
+    // Walk up the folder chain: "a/b/c.bmp" tries a/b.dat, then a.dat. The first archive that opens
+    // decides.
+    for (const CArchiveCandidate& candidate : ArchiveCandidates(root, path)) {
+        CPlainFile archive;
+        if (!archive.Open(candidate.archive)) continue;
+        return OpenMember(archive, candidate.member);
+    }
+    return false;
 }
 
 bool CCompFile::OpenMember(CFileSource& archive, const std::string& member) {

@@ -143,6 +143,17 @@ class CFile {
     std::unique_ptr<CFileSource> m_Source;
 };
 
+// An archive that may hold a path: the archive file found under the root and the member name sought in it
+// (the path below the archive's folder, "\" as separator).
+struct CArchiveCandidate {
+    std::string archive;
+    std::string member;
+};
+// The archives on the folder chain of `path` that exist under `root`, nearest first: "a/b/c.bmp" gives
+// a/b.dat with "c.bmp", then a.dat with "b\c.bmp". The first one that opens decides: a member missing
+// there is a failure, not a reason to look further up.
+std::vector<CArchiveCandidate> ArchiveCandidates(const std::string& root, const std::string& path);
+
 // Opens a picture, alpha map or sound: the installation folder and its archives, then the same relative
 // path under the second data root.
 bool OpenDataFile(CFile& file, const std::string& path);
@@ -172,6 +183,11 @@ constexpr uint8_t kScriptScramble = 0x5A;
 
 // The scrambled form's name: the path up to its first "." or line feed, followed by ".scr".
 std::string ScrambledScriptName(const std::string& path);
+
+enum class EScriptRead { Read, Missing, Unreadable };
+// Reads a script under `root` (empty: the current directory) as OpenScriptFile does, without its message:
+// Missing when neither form exists, Unreadable when the file found cannot be read whole.
+EScriptRead ReadScriptFile(const std::string& root, const std::string& path, CScriptText& text);
 
 // Opens a script: the path with CFile::Open, else its scrambled form (unscrambled in memory). When
 // neither exists shows "スクリプトファイル（ path ）が見つかりません" owned by the main window, answers

@@ -3,6 +3,7 @@
 #include "media/Display.h"
 #include "media/SoundManager.h"
 #include "media/Surface.h"
+#include "resources/SoundFileName.h"
 #include "shell/Application.h"
 #include "text/MessageBack.h"
 #include "text/MessageWindow.h"
@@ -36,25 +37,6 @@ const int kPictureX[kPictureButtonCount] = {576, 688};
 constexpr int kPictureY = 6;
 // The top strip restored each frame when no picture button exists: the backing's band.
 constexpr int kDefaultTopStrip = 11;
-
-bool EndsWith(const std::string& s, const char* tail) {
-    const size_t n = std::char_traits<char>::length(tail);
-    return s.size() >= n && s.compare(s.size() - n, n, tail) == 0;
-}
-
-// The file LoadSound loads for a path, and whether it is Ogg Vorbis.
-std::string SoundFileFor(const std::string& path, bool* ogg) {
-    if (EndsWith(path, ".ogg")) {
-        *ogg = true;
-        return path;
-    }
-    if (EndsWith(path, ".wav")) {
-        *ogg = false;
-        return path;
-    }
-    *ogg = true;
-    return path + ".ogg";
-}
 
 }  // namespace
 
@@ -106,7 +88,7 @@ void CApplication::TraceSound(int channel, const char* op, const std::string& fi
 void CApplication::LoadSound(int channel, const std::string& path) {
     if (!m_Sound) return;
     bool ogg = true;
-    const std::string file = SoundFileFor(path, &ogg);
+    const std::string file = SoundFileName(path, &ogg);
     if (ogg)
         m_Sound->LoadOgg(channel, file);
     else

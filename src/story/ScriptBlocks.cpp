@@ -31,3 +31,28 @@ void SkipSynopsisBlock(CScriptReader& reader, CScriptLine& scratch) {
     while (reader.ReadLine(scratch) && scratch[0][0] != '#') {
     }
 }
+
+bool SearchLabel(CScriptReader& reader, CScriptLine& scratch, const char* name, int32_t& linesRead) {
+    bool seenEnd = false;
+    for (;;) {
+        const bool have = reader.ReadLine(scratch);
+        if (have) {
+            ++linesRead;
+            if (std::strcmp(scratch[0], "#label") == 0 && std::strcmp(scratch[1], name) == 0) return true;
+        }
+        if (!have || std::strcmp(scratch[0], "#end") == 0) {
+            if (seenEnd) return false;
+            seenEnd = true;
+            reader.Rewind();
+        }
+    }
+}
+
+void ReadPlaceTable(CScriptReader& reader, CScriptLine& scratch, std::vector<CPlaceTableRow>& rows) {
+    rows.clear();
+    for (int n = 0; n < kPlaceTableLines; ++n) {
+        if (!reader.ReadLine(scratch)) break;
+        rows.push_back({ScriptNumber(scratch[0]), scratch[1], scratch[2], ScriptNumber(scratch[3]),
+                        ScriptNumber(scratch[4]), reader.LineCount()});
+    }
+}

@@ -1,6 +1,7 @@
 #pragma once
 // Commands that read further lines of the script themselves. Every line they read counts in the reader's
 // line count like any other; the end of the text closes any block.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -29,3 +30,27 @@ void ReadChoiceBlock(CScriptReader& reader, CScriptLine& scratch, std::vector<CC
 // A synopsis block (#scenario): lines up to and including the next one whose field 0 begins with "#",
 // discarded; a comment that may hold spaces.
 void SkipSynopsisBlock(CScriptReader& reader, CScriptLine& scratch);
+
+// The label search of #goto, the conditions and the choices: lines are read on from the reader's position
+// until a "#label" line whose field 1 is `name` (the reader then stands after it). The first "#end" met
+// rewinds the reader to the start of the script; a second one ends the search without the label. The end
+// of the text counts as "#end", so that a script without one cannot search for ever. A label is thus
+// found between the current line and the next #end, or between the start and the first #end. `linesRead`
+// is increased by every line read, across the rewind.
+bool SearchLabel(CScriptReader& reader, CScriptLine& scratch, const char* name, int32_t& linesRead);
+
+// One line of the place table of #set_selectplace_char: picture number, background and figure paths,
+// place id and plate value, and the line it stood on.
+struct CPlaceTableRow {
+    int32_t picture = 0;
+    std::string background;
+    std::string figure;
+    int32_t place = 0;
+    int32_t plate = 0;
+    int32_t line = 0;
+};
+constexpr int kPlaceTableLines = 16;
+
+// The place table: the next 16 lines (heroine n / 4, plan row n mod 4 for line n), read as lines of the
+// script but not carried out. Fewer lines before the end of the text: the rows there are.
+void ReadPlaceTable(CScriptReader& reader, CScriptLine& scratch, std::vector<CPlaceTableRow>& rows);

@@ -36,12 +36,16 @@ void CScriptReader::OpenText(const std::string& path, std::string_view text) {
 void CScriptReader::Close() {
     m_Text = CScriptText();
     m_Cursor = 0;
+    m_LastStart = 0;
+    m_LastLength = 0;
     m_LineCount = 0;
     m_Scrambled = false;
 }
 
 void CScriptReader::Rewind() {
     m_Cursor = 0;
+    m_LastStart = 0;
+    m_LastLength = 0;
     m_LineCount = 0;
 }
 
@@ -98,6 +102,8 @@ bool CScriptReader::ReadLine(CScriptLine& line) {
     const void* lf = pos < end ? std::memchr(text + pos, '\n', end - pos) : nullptr;
     const size_t start = m_Cursor;
     m_Cursor = lf ? static_cast<size_t>(static_cast<const char*>(lf) - text) + 1 : end;
+    m_LastStart = start;
+    m_LastLength = (lf ? static_cast<size_t>(static_cast<const char*>(lf) - text) : end) - start;
     Charge(1 + (m_Cursor - start) / kBytesPerWork);
     ++m_LineCount;
     return true;

@@ -64,6 +64,11 @@ class CScriptReader {
     int32_t LineCount() const { return m_LineCount; }
     bool Scrambled() const { return m_Scrambled; }
     bool AtEnd() const { return m_Cursor >= m_Text.size; }
+    // The bytes of the line read last, as the text holds them, without its line feed (a carriage return
+    // before it stays): what the fields were cut from. Empty before the first line and after Rewind.
+    std::string_view LastLine() const {
+        return std::string_view(m_Text.buffer.data() + m_LastStart, m_LastLength);
+    }
 
   private:
     void SetName(const std::string& path);
@@ -74,6 +79,8 @@ class CScriptReader {
     // The file is read whole at Open (file size + 1024 bytes) and closed; `text.buffer` is the text.
     CScriptText m_Text;
     size_t m_Cursor = 0;
+    size_t m_LastStart = 0;
+    size_t m_LastLength = 0;
     char m_Name[kNameSize];
     int32_t m_LineCount = 0;
     bool m_Scrambled = false;

@@ -14,24 +14,13 @@
 #include "story/StoryScene.h"
 
 void CStoryScene::JumpToLabel(const char* name) {
-    bool seenEnd = false;
-    for (;;) {
-        const bool have = m_Reader->ReadLine(m_Scratch);
-        if (have) {
-            // The interpreter corrects the position at the next line it reads; until then it only
-            // counts on, also across the rewind.
-            ++m_State->scriptLine;
-            if (std::strcmp(m_Scratch[0], "#label") == 0 && std::strcmp(m_Scratch[1], name) == 0) return;
-        }
-        // The end of the text counts as #end, so a script without one cannot search for ever.
-        if (!have || std::strcmp(m_Scratch[0], "#end") == 0) {
-            if (seenEnd)
-                FatalErrorSjis(Utf8ToSjis("指定のラベルは見つかりません  #label : ") + name,
-                               Utf8ToSjis("エラー"));
-            seenEnd = true;
-            m_Reader->Rewind();
-        }
-    }
+    // The interpreter corrects the position at the next line it reads; until then it only counts on, also
+    // across the rewind.
+    int32_t linesRead = 0;
+    const bool found = SearchLabel(*m_Reader, m_Scratch, name, linesRead);
+    m_State->scriptLine += linesRead;
+    if (!found)
+        FatalErrorSjis(Utf8ToSjis("指定のラベルは見つかりません  #label : ") + name, Utf8ToSjis("エラー"));
 }
 
 void CStoryScene::CmdGoto(const CScriptLine& line) {

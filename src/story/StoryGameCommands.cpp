@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "base/Encoding.h"
 #include "base/System.h"
@@ -14,6 +15,7 @@
 #include "simulation/PanelPieces.h"
 #include "simulation/StoryClock.h"
 #include "story/GameState.h"
+#include "story/ScriptBlocks.h"
 #include "story/StoryLayers.h"
 #include "story/StoryScene.h"
 
@@ -148,25 +150,25 @@ void CStoryScene::LeaveForScene() {
 // #set_selectplace_char: the next 16 lines are the table (heroine n / 4, plan row n mod 4), read as lines
 // of the script but not carried out. Fewer lines before the end: what there is, and the script ends.
 void CStoryScene::CmdSetSelectplaceChar() {
-    for (int n = 0; n < 16; ++n) {
-        if (!m_Reader->ReadLine(m_Scratch)) break;
-        m_State->scriptLine = m_Reader->LineCount();
-        const int heroine = n / 4;
-        const int row = n % 4;
-        const int32_t picture = ScriptNumber(m_Scratch[0]);
-        if (picture < -1) {
+    std::vector<CPlaceTableRow> rows;
+    ReadPlaceTable(*m_Reader, m_Scratch, rows);
+    m_State->scriptLine = m_Reader->LineCount();
+    for (size_t n = 0; n < rows.size(); ++n) {
+        const CPlaceTableRow& r = rows[n];
+        const int heroine = static_cast<int>(n) / 4;
+        const int row = static_cast<int>(n) % 4;
+        if (r.picture < -1) {
             MessageBoxSjis(Utf8ToSjis("場所の絵の番号が範囲外です（-1～22）  #set_selectplace_char : ") +
-                               std::to_string(picture),
+                               std::to_string(r.picture),
                            Utf8ToSjis("エラー"));
             continue;
         }
-        if (picture == -1 || picture >= GameState::kPlacePictures) continue;
-        GameState::CopyField(m_State->placeBackground[row][picture], m_Scratch[1]);
-        GameState::CopyField(m_State->placeFigure[row][picture], m_Scratch[2]);
-        StoreMeeting(*m_State, heroine, row, ScriptNumber(m_Scratch[3]), ScriptNumber(m_Scratch[4]));
+        if (r.picture == -1 || r.picture >= GameState::kPlacePictures) continue;
+        GameState::CopyField(m_State->placeBackground[row][r.picture], r.background.c_str());
+        GameState::CopyField(m_State->placeFigure[row][r.picture], r.figure.c_str());
+        StoreMeeting(*m_State, heroine, row, r.place, r.plate);
     }
 }
-
 // #set_selectplace_char_plate row heroine x place plate, row and heroine counted from 1.
 void CStoryScene::CmdSetSelectplaceCharPlate(const CScriptLine& line) {
     const int32_t row = ScriptNumber(line[1]);

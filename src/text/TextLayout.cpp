@@ -75,6 +75,7 @@ void CTextLayout::Reset() {
     m_RubyCount = 0;
     m_LinkCount = 0;
     m_LineCount = 0;
+    m_OpenTags = 0;
     m_Indent = false;
     m_Text = {};
     m_Cursor = 0;
@@ -182,7 +183,10 @@ void CTextLayout::TakeRuby() {
         ruby.length = static_cast<int>((bytes + 1) / 2);
     }
     m_Cursor = end;
-    if (close != std::string_view::npos && close == end) m_Cursor += kRubyEnd.size();
+    if (close != std::string_view::npos && close == end)
+        m_Cursor += kRubyEnd.size();
+    else
+        ++m_OpenTags;
 }
 
 void CTextLayout::TakeLink() {
@@ -212,7 +216,10 @@ void CTextLayout::TakeLink() {
         m_Cursor += len;
     }
     if (link) link->length = m_Units - before;
-    if (close != std::string_view::npos && close == end) m_Cursor += kLinkEnd.size();
+    if (close != std::string_view::npos && close == end)
+        m_Cursor += kLinkEnd.size();
+    else
+        ++m_OpenTags;
 }
 
 bool CTextLayout::LayoutLine() {

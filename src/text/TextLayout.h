@@ -55,6 +55,9 @@ class CTextLayout {
     const CRuby& GetRuby(int index) const { return m_Rubies[index]; }
     int GetLinkCount() const { return m_LinkCount; }
     const CLink& GetLink(int index) const { return m_Links[index]; }
+    // Ruby and link tags of the last layout that the text ended inside (their closing tag missing): they
+    // took the rest of the text as their ruby or link text.
+    int GetOpenTagCount() const { return m_OpenTags; }
 
   private:
     // One line; returns true when the text ended.
@@ -84,6 +87,7 @@ class CTextLayout {
     CLink m_Links[kMaxLinks];
     int m_LinkCount = 0;
     int m_LineCount = 0;
+    int m_OpenTags = 0;
 
     // The line being laid out: its index, its byte length and its units.
     int m_Current = 0;

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "ArchiveBuilder.h"
 #include "base/Encoding.h"
@@ -92,6 +93,38 @@ TEST_F(ScriptFileTest, ScriptsAreNotSoughtUnderTheSecondDataRoot) {
     EXPECT_FALSE(OpenScriptFile("scr/a.txt", text));
     SetSecondDataRoot("");
     EXPECT_EQ(platform.MessageBoxes().size(), 1u);
+}
+
+TEST_F(ScriptFileTest, ReadUnderAnotherRootFindsBothFormsAndTellsMissingWithoutAMessage) {
+    fs::create_directories("game/scr");
+    WriteFileBytes("game/scr/a.txt", "plain");
+    WriteFileBytes("game/scr/b.scr", Scramble("scrambled"));
+    WriteFileBytes("scr/c.txt", "under the current folder only");
+    CScriptText text;
+    EXPECT_EQ(ReadScriptFile("game", "scr/a.txt", text), EScriptRead::Read);
+    EXPECT_EQ(Text(text), "plain");
+    EXPECT_FALSE(text.scrambled);
+    EXPECT_EQ(ReadScriptFile("game", "scr/b.txt", text), EScriptRead::Read);
+    EXPECT_EQ(Text(text), "scrambled");
+    EXPECT_TRUE(text.scrambled);
+    EXPECT_EQ(ReadScriptFile("game", "scr/c.txt", text), EScriptRead::Missing);
+    EXPECT_EQ(text.name, "scr/c.txt");
+    EXPECT_TRUE(platform.MessageBoxes().empty());
+}
+
+TEST_F(ScriptFileTest, ArchiveCandidatesWalkUpTheFolderChainNearestFirst) {
+    fs::create_directories("game/snd");
+    WriteFileBytes("game/snd/sys.dat", "");
+    WriteFileBytes("game/snd.dat", "");
+    const std::vector<CArchiveCandidate> found = ArchiveCandidates("game", "snd/sys/se01.ogg");
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0].archive, "game/snd/sys.dat");
+    EXPECT_EQ(found[0].member, "se01.ogg");
+    EXPECT_EQ(found[1].archive, "game/snd.dat");
+    EXPECT_EQ(found[1].member, "sys\\se01.ogg");
+    // Only archives that exist are named; a path without "/" has none.
+    EXPECT_EQ(ArchiveCandidates("game", "cg/a.bmp").size(), 0u);
+    EXPECT_EQ(ArchiveCandidates("game", "snd.ogg").size(), 0u);
 }
 
 }  // namespace

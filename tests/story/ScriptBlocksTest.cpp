@@ -176,4 +176,65 @@ TEST(ScriptBlocks, SynopsisBlockSkipsUpToAndIncludingAHashLine) {
     EXPECT_STREQ(scratch[0], "next");
 }
 
+// The label search from a position: forward to the next #end, then from the start to the first #end.
+TEST(SearchLabel, FindsForwardThenFromTheStartUpToTheFirstEnd) {
+    const std::string script =
+        "#label a\n"     // 1
+        "#goto x\n"      // 2
+        "#end\n"         // 3
+        "#label b\n"     // 4
+        "#label c\n"     // 5
+        "#end\n"         // 6
+        "#label d\n"     // 7
+        "x #label e\n";  // 8: a text line, not a label
+    struct {
+        int from;  // lines consumed before the search
+        const char* name;
+        bool found;
+        int standsAt;  // line count after the search when found
+        int linesRead;
+    } const cases[] = {
+        {0, "a", true, 1, 1},  {2, "a", true, 1, 2}, {3, "c", true, 5, 2},  {4, "b", false, 0, 5},
+        {4, "c", true, 5, 1},  {6, "d", true, 7, 1}, {6, "b", false, 0, 5}, {3, "d", false, 0, 6},
+        {0, "e", false, 0, 6}, {8, "a", true, 1, 1},
+    };
+    for (const auto& c : cases) {
+        CScriptReader reader;
+        reader.OpenText("scr/t", script);
+        reader.SeekToLine(c.from);
+        CScriptLine scratch;
+        int32_t read = 0;
+        EXPECT_EQ(SearchLabel(reader, scratch, c.name, read), c.found) << c.from << " " << c.name;
+        EXPECT_EQ(read, c.linesRead) << c.from << " " << c.name;
+        if (c.found) EXPECT_EQ(reader.LineCount(), c.standsAt) << c.from << " " << c.name;
+    }
+}
+
+TEST(ReadPlaceTable, ReadsSixteenLinesOrWhatIsLeft) {
+    std::string table;
+    for (int n = 0; n < 17; ++n) table += std::to_string(n - 1) + " bg" + std::to_string(n) + " fig 12 1\n";
+    CScriptReader reader;
+    reader.OpenText("scr/t", "#set_selectplace_char\n" + table);
+    CScriptLine scratch;
+    reader.ReadLine(scratch);
+    std::vector<CPlaceTableRow> rows;
+    ReadPlaceTable(reader, scratch, rows);
+    ASSERT_EQ(rows.size(), 16u);
+    EXPECT_EQ(rows[0].picture, -1);
+    EXPECT_EQ(rows[5].picture, 4);
+    EXPECT_EQ(rows[5].background, "bg5");
+    EXPECT_EQ(rows[5].figure, "fig");
+    EXPECT_EQ(rows[5].place, 12);
+    EXPECT_EQ(rows[5].plate, 1);
+    EXPECT_EQ(rows[5].line, 7);
+    EXPECT_EQ(reader.LineCount(), 17);
+
+    reader.OpenText("scr/t", "#set_selectplace_char\n1 a b 2 3\n2 c d 4 5");
+    reader.ReadLine(scratch);
+    ReadPlaceTable(reader, scratch, rows);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[1].background, "c");
+    EXPECT_TRUE(reader.AtEnd());
+}
+
 }  // namespace

@@ -128,6 +128,22 @@ TEST(ScriptReader, OverlongFieldIsCutOnAWholeCharacter) {
     EXPECT_EQ(std::string(line[0]).size(), 1023u);
 }
 
+TEST(ScriptReader, LastLineIsTheRawLineTheFieldsWereCutFrom) {
+    CScriptReader reader;
+    EXPECT_EQ(reader.LastLine(), "");
+    reader.OpenText("scr/t", "a b c d e f g h i\r\n\nlast");
+    CScriptLine line;
+    ASSERT_TRUE(reader.ReadLine(line));
+    EXPECT_EQ(reader.LastLine(), "a b c d e f g h i\r");  // the fields dropped after the seventh stay
+    EXPECT_STREQ(line[6], "g");
+    ASSERT_TRUE(reader.ReadLine(line));
+    EXPECT_EQ(reader.LastLine(), "");
+    ASSERT_TRUE(reader.ReadLine(line));
+    EXPECT_EQ(reader.LastLine(), "last");
+    reader.Rewind();
+    EXPECT_EQ(reader.LastLine(), "");
+}
+
 TEST(ScriptReader, NameGetsTxtWhenItLacksIt) {
     CScriptReader reader;
     reader.OpenText("scr/a", "");

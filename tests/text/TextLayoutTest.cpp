@@ -110,6 +110,25 @@ INSTANTIATE_TEST_SUITE_P(
                    {kSpace + "『" + Chars(0, 25), kSpace + Chars(25, 5) + "』"}}),
     [](const ::testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.name); });
 
+TEST(TextLayout, CountsTagsThatTheTextEndsInside) {
+    struct {
+        const char* utf8;
+        int open;
+    } const cases[] = {
+        {"茉莉<r2>まつり</r>です", 0}, {"茉莉<r2>まつりです", 1},     {"<jump0012>天文部</end>だ", 0},
+        {"<jump0012>天文部だ", 1},     {"<r1>あ</r><jump0001>い", 1}, {"<r1>あ<jump0001>い</end>", 1},
+    };
+    for (const auto& c : cases) {
+        CTextLayout layout;
+        layout.Layout(Utf8ToSjis(c.utf8));
+        EXPECT_EQ(layout.GetOpenTagCount(), c.open) << c.utf8;
+    }
+    CTextLayout layout;
+    layout.Layout(Utf8ToSjis("<r1>あ"));
+    layout.Layout(Utf8ToSjis("あ"));
+    EXPECT_EQ(layout.GetOpenTagCount(), 0);
+}
+
 TEST(TextLayout, EveryLineStartUnitIsPulledOntoTheFullLine) {
     const char* set[] = {"！", "？", "％", "）", "，", "．", "：", "；", "］", "｝", "°",  "’",  "”",  "‰",
                          "℃",  "、", "。", "々", "＞", "≫",  "」", "】", "〕", "』", "゜", "ゝ", "ゞ", "ヽ",
