@@ -206,7 +206,9 @@ TEST(SearchLabel, FindsForwardThenFromTheStartUpToTheFirstEnd) {
         int32_t read = 0;
         EXPECT_EQ(SearchLabel(reader, scratch, c.name, read), c.found) << c.from << " " << c.name;
         EXPECT_EQ(read, c.linesRead) << c.from << " " << c.name;
-        if (c.found) EXPECT_EQ(reader.LineCount(), c.standsAt) << c.from << " " << c.name;
+        if (c.found) {
+            EXPECT_EQ(reader.LineCount(), c.standsAt) << c.from << " " << c.name;
+        }
     }
 }
 
