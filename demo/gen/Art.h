@@ -42,3 +42,7 @@ void MakeCalendarStrip(COutput& out, CTextPainter& text);
 void MakeCinema(COutput& out, CTextPainter& text);
 // The word dictionary, the star guide and its notice.
 void MakeDictionary(COutput& out, CTextPainter& text);
+// The picture galleries' interface; and a gallery thumbnail (two frames, normal and under the pointer) of a
+// picture.
+void MakeGallery(COutput& out, CTextPainter& text);
+void GalleryThumbnail(COutput& out, const std::string& path, const CCanvas& picture);

@@ -3,6 +3,8 @@
 #include "extras/GuideDisclaimerScene.h"
 #include "extras/IllustratedGuideScene.h"
 #include "extras/WordDictionaryScene.h"
+#include "gallery/CgGalleryScene.h"
+#include "gallery/SwimsuitGalleryScene.h"
 #include "save/SlotScreen.h"
 #include "shell/Scene.h"
 #include "story/StoryScene.h"
@@ -36,6 +38,10 @@ CScene* GameSceneFactory(CApplication* app, int id) {
             return new CIllustratedGuideScene(app);
         case kSceneGuideDisclaimer:
             return new CGuideDisclaimerScene(app);
+        case kSceneCgGallery:
+            return new CCgGalleryScene(app);
+        case kSceneSwimsuitGallery:
+            return new CSwimsuitGalleryScene(app);
         default:
             return nullptr;
     }
