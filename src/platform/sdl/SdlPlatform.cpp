@@ -11,6 +11,7 @@
 #include "platform/InstanceLock.h"
 #include "platform/MessageBoxView.h"
 #include "platform/PixelConvert.h"
+#include "platform/Png.h"
 #include "platform/audio/Audio.h"
 #include "platform/fonts/Fonts.h"
 #include "platform/sdl/SdlAudio.h"
@@ -71,9 +72,14 @@ bool CSdlDisplay::SetMode(int mode) {
 }
 
 bool CSdlDisplay::Present(const uint8_t* pixels, int pitch, int depth, int x, int y, int w, int h) {
-    ConvertToRgb32(pixels, pitch, depth, x, y, w, h, m_Window.Frame(), 800, 600);
-    m_Window.FrameChanged();
+    // The game presents every frame; the window is painted only when the picture changed.
+    ConvertToRgb32(pixels, pitch, depth, x, y, w, h, m_Window.Scratch(), 800, 600);
+    m_Window.TakeScratch(x, y, w, h);
     return true;
+}
+
+bool CSdlDisplay::SavePresentedPicture(const std::string& path) {
+    return WritePngRgb32(path, m_Window.Frame(), 800, 600);
 }
 
 // ---- platform
@@ -104,6 +110,8 @@ bool CSdlPlatform::Init() {
         return false;
     }
     m_Started = true;
+    // Game controllers are welcome but not needed: without the subsystem the pad stays unused.
+    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     // Without a display SDL falls back to drivers that show nothing; the game would run unseen and hold
     // the single-instance lock.
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -144,6 +152,10 @@ EMsgBoxResult CSdlPlatform::MessageBox(const std::string& textSjis, const std::s
 void CSdlPlatform::Terminate(int exitCode) {
     std::fflush(stderr);
     std::_Exit(exitCode & 0xFF);
+}
+
+bool CSdlPlatform::SetClipboardText(const std::string& utf8) {
+    return SDL_SetClipboardText(utf8.c_str()) == 0;
 }
 
 bool CSdlPlatform::AcquireInstanceLock(const std::string& name) {

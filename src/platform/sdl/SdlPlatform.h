@@ -36,6 +36,7 @@ class CSdlDisplay : public CPlatformDisplay {
     bool HasPrimary() const override { return m_HasPrimary; }
     bool IsPrimaryLost() override { return false; }
     bool Present(const uint8_t* pixels, int pitch, int depth, int x, int y, int w, int h) override;
+    bool SavePresentedPicture(const std::string& path) override;
 
   private:
     int DesktopFormatDepth();
@@ -62,6 +63,7 @@ class CSdlPlatform : public CPlatform {
     [[noreturn]] void Terminate(int exitCode) override;
     bool AcquireInstanceLock(const std::string& name) override;
     void Event(const char*, const CEventFields&) override {}
+    bool SetClipboardText(const std::string& utf8) override;
 
   private:
     CSdlClock m_Clock;
