@@ -1,5 +1,6 @@
 #include "shell/PlayerKeys.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -7,9 +8,11 @@
 #include "base/Encoding.h"
 #include "base/System.h"
 #include "media/LayerTable.h"
+#include "media/SoundManager.h"
 #include "save/QuickSlot.h"
 #include "shell/Application.h"
 #include "story/GameState.h"
+#include "text/MessageWindow.h"
 #include "text/PlainText.h"
 #include "ui/ScreenMode.h"
 
@@ -102,7 +105,12 @@ uint32_t CPlayerKeys::RestMs() const {
     if (!a.messageShowing || a.textState < 1 || a.textState > 3) return 0;
     if (a.skipMode || a.switchPending || a.AnyOverlayOpen()) return 0;
     if (a.Layers() && a.Layers()->TransitionState() != CLayerTable::kScreenIdle) return 0;
-    return kMaxRestMs;
+    // Auto-advance turns the page on its clock, fades step every frame: they keep the present interval.
+    bool busy = m_App->GetConfig().Record().autoAdvance != 0;
+    if (const CSoundManager* sound = a.Sound())
+        for (int ch = 0; ch < CSoundManager::kChannels && !busy; ++ch) busy = sound->FadeState(ch) != 0;
+    if (busy || !a.MessageWindow()) return kMaxRestMs;
+    return std::clamp<uint32_t>(a.MessageWindow()->MsToNextMarkFrame(), 1, kMarkRestMs);
 }
 
 std::string CPlayerKeys::CurrentMessage() const {

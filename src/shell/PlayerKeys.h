@@ -27,6 +27,8 @@ class CPlayerKeys {
     // The longest rest between frames: one present interval, so that nothing shown is late by more
     // than the frame it would have waited for anyway.
     static constexpr uint32_t kMaxRestMs = 16;
+    // The longest rest while only the mark moves (its frames last about this long).
+    static constexpr uint32_t kMarkRestMs = 100;
 
     // Reads the engine's settings and hands the window its scaling.
     explicit CPlayerKeys(CApplication* app);
@@ -41,8 +43,9 @@ class CPlayerKeys {
     bool SysKeyDown(uint32_t key);
     // After every frame: copies a new message when the settings ask for it, clears an old notice.
     void Idle();
-    // How long the loop may rest after this frame: the story waits for a click and nothing moves but
-    // the click-wait mark (0: run the next frame at once).
+    // How long the loop may rest after this frame (0: run the next frame at once). While the story
+    // waits for a click and nothing moves but the click-wait mark, until the mark's next frame; with
+    // auto-advance or a sound fading, one present interval.
     uint32_t RestMs() const;
 
     // The actions, also for tests. Each answers whether it did anything.

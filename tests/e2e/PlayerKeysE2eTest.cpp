@@ -152,14 +152,17 @@ TEST(PlayerKeysE2eTest, GamepadDrivesTheStory) {
     const CPicture p0(a0), p1(a1);
     ASSERT_TRUE(p0.Ok() && p1.Ok());
     EXPECT_LT(SameShare(p0, p1, 40, 460, 640, 560), 0.95);  // A turned the page
-    // X held skipped on through several voiced lines until the controller went away.
-    int voices = 0;
-    for (const std::string& e : r.Events("sound"))
-        if (CPlayResult::IntField(e, "t") > 39000 && CPlayResult::IntField(e, "t") < 41000 &&
-            CPlayResult::StrField(e, "op") == "load" &&
-            CPlayResult::StrField(e, "file").find("voice") != std::string::npos)
-            ++voices;
-    EXPECT_GE(voices, 2);
+    // X held skips page after page (each stops the voice channel, 21) until the controller goes away,
+    // which lets go of X: the skipping ends.
+    int whileHeld = 0, afterwards = 0;
+    for (const std::string& e : r.Events("sound")) {
+        if (CPlayResult::IntField(e, "ch") != 21 || CPlayResult::StrField(e, "op") != "fadeout") continue;
+        const long long t = CPlayResult::IntField(e, "t");
+        whileHeld += t > 39000 && t < 41000;
+        afterwards += t > 41100;
+    }
+    EXPECT_GE(whileHeld, 5);
+    EXPECT_EQ(afterwards, 0);
 }
 
 }  // namespace

@@ -288,21 +288,32 @@ TEST_F(PlayerKeysTest, TheLoopRestsOnlyAtAClickWait) {
     ASSERT_EQ(app->textState, 0);
     EXPECT_EQ(Keys().RestMs(), 0u);
     EXPECT_EQ(platform.Window().Rests(), 0);
-    // A click completes the page: the click-wait mark blinks and nothing else moves.
+    // A click completes the page: the click-wait mark blinks and nothing else moves. The loop rests
+    // until the mark's next frame (its frames last 100 ms).
     app->AdvanceText();
     Frames(1);
     ASSERT_GE(app->textState, 1);
-    EXPECT_EQ(Keys().RestMs(), CPlayerKeys::kMaxRestMs);
+    const uint32_t rest = Keys().RestMs();
+    EXPECT_GE(rest, 1u);
+    EXPECT_LE(rest, CPlayerKeys::kMarkRestMs);
     Frames(8);
-    EXPECT_GE(platform.Window().Rests(), 4);
-    // Never past the next present (16 ms after the last one).
+    EXPECT_GE(platform.Window().Rests(), 8);
     EXPECT_GT(platform.Window().LastRest(), 0u);
+    EXPECT_LE(platform.Window().LastRest(), CPlayerKeys::kMarkRestMs);
+    // The rest ends when the mark moves: after the frames of 4 ms, as much less is left.
+    const uint32_t later = Keys().RestMs();
+    EXPECT_TRUE(later + 32 == rest || later > rest) << rest << " " << later;
+    // Auto-advance keeps its clock: a rest of one present interval, ending by the next present slot.
+    app->GetConfig().Record().autoAdvance = 1;
+    EXPECT_EQ(Keys().RestMs(), CPlayerKeys::kMaxRestMs);
+    Frames(3);
     EXPECT_LE(platform.Window().LastRest(), 12u);
-    // A frame as long as the present interval leaves nothing to rest.
+    // A frame as long as the present interval then leaves nothing to rest.
     platform.Window().SetFrameMs(16);
     const int rests = platform.Window().Rests();
     Frames(4);
     EXPECT_EQ(platform.Window().Rests(), rests);
+    app->GetConfig().Record().autoAdvance = 0;
     app->skipMode = true;
     EXPECT_EQ(Keys().RestMs(), 0u);
     app->skipMode = false;

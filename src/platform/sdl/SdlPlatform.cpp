@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 #include "base/Encoding.h"
@@ -72,9 +73,32 @@ bool CSdlDisplay::SetMode(int mode) {
 }
 
 bool CSdlDisplay::Present(const uint8_t* pixels, int pitch, int depth, int x, int y, int w, int h) {
-    // The game presents every frame; the window is painted only when the picture changed.
-    ConvertToRgb32(pixels, pitch, depth, x, y, w, h, m_Window.Scratch(), 800, 600);
-    m_Window.TakeScratch(x, y, w, h);
+    // The game presents every frame; only the rows that changed since the last present are converted,
+    // and the window is painted only when one did. The rows are compared in the game's own format.
+    x = std::clamp(x, 0, 800);
+    y = std::clamp(y, 0, 600);
+    w = std::clamp(w, 0, 800 - x);
+    h = std::clamp(h, 0, 600 - y);
+    if (!pixels || w == 0 || h == 0) return true;
+    const int bpp = depth == 32 ? 4 : depth == 24 ? 3 : 2;
+    if (depth != m_SourceDepth) {
+        std::fill(m_Source.begin(), m_Source.end(), 0);
+        m_SourceDepth = depth;
+        m_SourceValid = false;
+    }
+    bool changed = false;
+    for (int row = y; row < y + h; ++row) {
+        const uint8_t* src = pixels + static_cast<size_t>(row) * pitch + static_cast<size_t>(x) * bpp;
+        uint8_t* kept = &m_Source[static_cast<size_t>(row) * kSourcePitch + static_cast<size_t>(x) * bpp];
+        const size_t bytes = static_cast<size_t>(w) * bpp;
+        if (m_SourceValid && std::memcmp(src, kept, bytes) == 0) continue;
+        std::memcpy(kept, src, bytes);
+        ConvertToRgb32(pixels, pitch, depth, x, row, w, 1, m_Window.Frame(), 800, 600);
+        changed = true;
+    }
+    // A part presented alone leaves the rest of the kept rows as they were, which stay right.
+    m_SourceValid = m_SourceValid || (x == 0 && y == 0 && w == 800 && h == 600);
+    if (changed) m_Window.FrameChanged();
     return true;
 }
 

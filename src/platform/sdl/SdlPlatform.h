@@ -2,6 +2,7 @@
 // The real backend: SDL2 for the window, input, message boxes, cursor and sound output; FreeType and
 // fontconfig for text.
 #include <memory>
+#include <vector>
 
 #include "platform/Platform.h"
 
@@ -40,7 +41,12 @@ class CSdlDisplay : public CPlatformDisplay {
 
   private:
     int DesktopFormatDepth();
+    static constexpr size_t kSourcePitch = 800 * 4;
     CSdlWindow& m_Window;
+    // The picture as last presented, in the game's format, to see which rows changed.
+    std::vector<uint8_t> m_Source = std::vector<uint8_t>(kSourcePitch * 600, 0);
+    int m_SourceDepth = 0;
+    bool m_SourceValid = false;
     int m_Mode = 0;
     bool m_HasPrimary = false;
 };

@@ -303,25 +303,6 @@ void CSdlWindow::DrawGame(const SDL_Rect& g) {
     SDL_RenderCopy(m_Renderer, m_SharpTexture, nullptr, &g);
 }
 
-void CSdlWindow::TakeScratch(int x, int y, int w, int h) {
-    x = std::clamp(x, 0, 800);
-    y = std::clamp(y, 0, 600);
-    w = std::clamp(w, 0, 800 - x);
-    h = std::clamp(h, 0, 600 - y);
-    bool changed = false;
-    for (int row = y; row < y + h; ++row) {
-        uint32_t* dst = &m_Frame[static_cast<size_t>(row) * 800 + x];
-        const uint32_t* src = &m_Scratch[static_cast<size_t>(row) * 800 + x];
-        if (std::equal(src, src + w, dst)) continue;
-        std::copy(src, src + w, dst);
-        changed = true;
-    }
-    if (changed) {
-        m_FrameUploaded = false;
-        m_Dirty = true;
-    }
-}
-
 void CSdlWindow::SetNotice(const std::string& textSjis) {
     if (!m_Window) return;
     const std::string title = textSjis.empty() ? m_Title : m_Title + " — " + SjisToUtf8(textSjis);

@@ -51,11 +51,11 @@ class CSdlWindow : public CPlatformWindow {
     SDL_Window* Handle() const { return m_Window; }
     // The presented picture: rows of 800 0x00RRGGBB pixels.
     uint32_t* Frame() { return m_Frame.data(); }
-    void FrameChanged() { m_Dirty = true; }
-    // Takes a presented rectangle (converted into Scratch()) into the frame; the window is painted
-    // again only when a pixel changed.
-    uint32_t* Scratch() { return m_Scratch.data(); }
-    void TakeScratch(int x, int y, int w, int h);
+    // The frame changed: it is uploaded and the window painted at the end of the frame.
+    void FrameChanged() {
+        m_FrameUploaded = false;
+        m_Dirty = true;
+    }
 
     static constexpr int kMenuHeight = 19;
 
@@ -96,7 +96,6 @@ class CSdlWindow : public CPlatformWindow {
     SDL_Cursor* m_Arrow = nullptr;
     SDL_Cursor* m_Hand = nullptr;
     std::vector<uint32_t> m_Frame = std::vector<uint32_t>(800 * 600, 0);
-    std::vector<uint32_t> m_Scratch = std::vector<uint32_t>(800 * 600, 0);
     bool m_FrameUploaded = false;  // the texture holds m_Frame
     EScaling m_Scaling = EScaling::Sharp;
     SDL_Texture* m_SharpTexture = nullptr;  // the whole-pixel blow-up of sharp scaling
