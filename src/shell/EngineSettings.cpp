@@ -69,7 +69,7 @@ void CEngineSettings::Parse(const std::string& text) {
 std::string CEngineSettings::Text() const {
     std::string t =
         "# Tovel's own settings (the game's are in confing.sav). \"name = value\" a line; '#' starts a\n"
-        "# comment. Read when the game starts; the game writes this file back when it ends.\n"
+        "# comment. Read when the game starts, written back when it ends if a setting changed.\n"
         "\n"
         "# 1: every new message is copied to the clipboard as it appears (for dictionary and reading\n"
         "# tools that watch the clipboard); Ctrl+C copies the message on screen in any case. 0 or 1.\n";
