@@ -57,6 +57,10 @@ enum class EMsgBoxButtons { Ok, OkCancel, YesNo };
 enum class EMsgBoxIcon { None, Information, Warning, Error, Question };
 enum class EMsgBoxResult { Ok, Cancel, Yes, No };
 enum class ECursor { Arrow, Hand };
+// How the 800 x 600 picture is scaled to a window or screen of another size: Sharp blows it up by whole
+// pixels and finishes with a linear step (crisp text at any size), Smooth is linear alone, Pixel is
+// nearest neighbour alone.
+enum class EScaling { Sharp, Smooth, Pixel };
 
 // A local date and time of day, as the save slots record it.
 struct CLocalTime {
@@ -152,6 +156,11 @@ class CPlatformDisplay {
     // Copies a rectangle of an 800 x 600 picture (rows `pitch` bytes apart, in the pixel format of
     // `depth`) to the same rectangle of the screen. Returns false when the primary picture was lost.
     virtual bool Present(const uint8_t* pixels, int pitch, int depth, int x, int y, int w, int h) = 0;
+    // Writes the picture as last presented (800 x 600) as a PNG file; false when it cannot.
+    virtual bool SavePresentedPicture(const std::string& path) {
+        (void)path;
+        return false;
+    }
 };
 
 // The About box's texts, shown modally until its OK button is pressed (Escape does not close it).
@@ -187,6 +196,12 @@ class CPlatformWindow {
     virtual void SetCursor(ECursor cursor) = 0;
     // Pointer position in client (game) coordinates.
     virtual void CursorPos(int& x, int& y) const = 0;
+    // A short notice of the engine's own (quick save, screenshot) shown in the caption; an empty text
+    // gives the plain caption back.
+    virtual void SetNotice(const std::string& textSjis) { (void)textSjis; }
+    // The loop may rest up to `ms` milliseconds before the next frame; input wakes it early.
+    virtual void Rest(uint32_t ms) { (void)ms; }
+    virtual void SetScaling(EScaling scaling) { (void)scaling; }
 };
 
 // Fields of one traced event (the headless backend logs them; the SDL backend ignores them).
@@ -234,4 +249,9 @@ class CPlatform {
     virtual bool AcquireInstanceLock(const std::string& name) = 0;
     // A traced event (scene switches, overlays, sounds) for the headless log.
     virtual void Event(const char* ev, const CEventFields& fields) = 0;
+    // Puts UTF-8 text on the system clipboard; false when there is none.
+    virtual bool SetClipboardText(const std::string& utf8) {
+        (void)utf8;
+        return false;
+    }
 };

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <memory>
 
+#include "base/AtomicFile.h"
+
 namespace {
 
 void Put32(std::vector<uint8_t>& out, uint32_t v) {
@@ -66,11 +68,7 @@ bool WritePngRgb32(const std::string& path, const uint32_t* pixels, int width, i
     Chunk(out, "IDAT", packed);
     Chunk(out, "IEND", {});
 
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    bool ok = std::fwrite(out.data(), 1, out.size(), f) == out.size();
-    ok = std::fclose(f) == 0 && ok;
-    return ok;
+    return WriteFileAtomically(path, out.data(), out.size());
 }
 
 bool ReadPngRgb32(const std::string& path, std::vector<uint32_t>& pixels, int& width, int& height) {

@@ -5,7 +5,8 @@
 
 // Whether the automatic repeat of a held key reaches the game as one more key press. The keys the game
 // reads act once per press (Enter toggles the text window, Space advances one message, Ctrl starts
-// skipping, F4 ends the game, Escape closes); their repeats are dropped, other keys repeat as usual.
+// skipping, F4 ends the game, Escape closes), and so do the engine's F5, F9, F11 and F12; their
+// repeats are dropped, other keys repeat as usual.
 bool KeyRepeatReachesGame(uint32_t virtualKey);
 
 // Where the menu bar lies in the window, in window pixels.
@@ -21,3 +22,11 @@ struct CMenuBarArea {
 // over its open popup, while the bar is shown. In full screen the bar lies over the picture; motion and
 // clicks there are the bar's, so the game neither hides it nor takes a click meant for it.
 bool MenuBarOwnsPointer(const CMenuBarArea& area, int x, int y);
+
+// The whole-pixel blow-up of sharp scaling for a game picture shown w x h pixels large: the smallest
+// factor that reaches the size (the linear step then only shrinks, so every edge blends over at most
+// one pixel), 1 when the picture is not enlarged. An integer scale is its own factor and needs no
+// linear step.
+int SharpPrescale(int w, int h);
+// Whether w x h is the 800 x 600 picture at a whole-number scale (nearest neighbour is then exact).
+bool IntegerScale(int w, int h);

@@ -95,7 +95,12 @@ bool CSaveSlots::WriteSlots() {
 
 void CSaveSlots::SaveToSlot(const GameState& live, int k) {
     if (!ValidIndex(k)) return;
-    GameState& slot = m_Slots[k];
+    for (int i = 0; i < kSlotCount; ++i) m_Slots[i].slotNewest = 0;
+    StampRecord(live, m_Slots[k]);
+    m_Dirty = true;
+}
+
+void CSaveSlots::StampRecord(const GameState& live, GameState& slot) {
     std::memcpy(&slot, &live, kRecordSize);
     CLocalTime now;
     if (GetLocalTime(now)) {
@@ -106,10 +111,8 @@ void CSaveSlots::SaveToSlot(const GameState& live, int k) {
     }
     // Without a message on screen the story stood inside a command; loading runs that line again.
     if (slot.windowText[0] == '\0' && slot.scriptLine > 0) --slot.scriptLine;
-    for (int i = 0; i < kSlotCount; ++i) m_Slots[i].slotNewest = 0;
     slot.slotUsed = 1;
     slot.slotNewest = 1;
-    m_Dirty = true;
 }
 
 bool CSaveSlots::SaveAndWrite(const GameState& live, int k) {

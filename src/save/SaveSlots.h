@@ -55,6 +55,9 @@ class CSaveSlots {
     // back by one when no message is on screen (loading then runs the interrupted command again), and
     // makes slot k the one newest slot. Nothing is written: see SaveAndWrite.
     void SaveToSlot(const GameState& live, int k);
+    // What SaveToSlot puts into a slot, apart from which slot is the newest: the live record with the
+    // date of the save and the scriptLine rule, marked used and newest.
+    static void StampRecord(const GameState& live, GameState& record);
     // SaveToSlot, then WriteSlots at once, so that the save survives a crash before the screen closes.
     // Answers whether the file was written (the failure's message is shown).
     bool SaveAndWrite(const GameState& live, int k);

@@ -3,6 +3,16 @@
 #include "base/System.h"
 #include "platform/Platform.h"
 #include "shell/Application.h"
+#include "shell/PlayerKeys.h"
+
+CInputRouter::CInputRouter(CMainWindow* window, CApplication* app)
+    : CMessageHandler(window), m_App(app), m_PlayerKeys(std::make_unique<CPlayerKeys>(app)) {
+    if (window) window->SetRestHint([this] { return m_PlayerKeys->RestMs(); });
+}
+
+CInputRouter::~CInputRouter() {
+    if (m_Window) m_Window->SetRestHint(nullptr);
+}
 
 bool CInputRouter::Busy() const {
     return m_App->AnyOverlayOpen();
@@ -57,6 +67,7 @@ void CInputRouter::OnMouseWheel(HWindow w, int direction) {
 }
 
 void CInputRouter::OnKeyDown(HWindow w, uint32_t key) {
+    if (m_PlayerKeys->KeyDown(key)) return;
     if (key == vk::Return) {
         // Enter is the right button at (0, 0): it toggles the hidden text, and the screen sees a press.
         OnRButtonDown(w, 0, 0);
@@ -78,6 +89,7 @@ void CInputRouter::OnKeyDown(HWindow w, uint32_t key) {
 }
 
 void CInputRouter::OnKeyUp(HWindow w, uint32_t key) {
+    m_PlayerKeys->KeyUp(key);
     if (!Busy()) {
         if (key == vk::Control) {
             ctrlHeld = false;
@@ -90,6 +102,7 @@ void CInputRouter::OnKeyUp(HWindow w, uint32_t key) {
 }
 
 void CInputRouter::OnSysKeyDown(HWindow w, uint32_t key) {
+    if (m_PlayerKeys->SysKeyDown(key)) return;
     if (target) target->OnSysKeyDown(w, key);
 }
 
@@ -99,6 +112,7 @@ void CInputRouter::OnSysKeyUp(HWindow w, uint32_t key) {
 
 void CInputRouter::OnIdle(HWindow) {
     m_App->RunFrame();
+    m_PlayerKeys->Idle();
 }
 
 void CInputRouter::OnMciNotify() {

@@ -2,13 +2,17 @@
 // The first receiver of every window message: the reading keys (left click and Space advance the text,
 // right click and Enter hide and show it, Ctrl skips while held), the menu commands, and everything else
 // passed on to the screen that has the focus.
+#include <memory>
+
 #include "shell/MessageHandler.h"
 
 class CApplication;
+class CPlayerKeys;
 
 class CInputRouter : public CMessageHandler {
   public:
-    CInputRouter(CMainWindow* window, CApplication* app) : CMessageHandler(window), m_App(app) {}
+    CInputRouter(CMainWindow* window, CApplication* app);
+    ~CInputRouter() override;
     void OnMove(HWindow, int32_t packedPosition, CClientRect* client) override;
     void OnClose(HWindow) override;
     void OnDestroy(HWindow) override;
@@ -30,8 +34,11 @@ class CInputRouter : public CMessageHandler {
     CMessageHandler* target = nullptr;
     bool spaceHeld = false;
     bool ctrlHeld = false;
+    // The engine's keys beyond the game (full screen, quick save, screenshots, the clipboard).
+    CPlayerKeys* PlayerKeys() const { return m_PlayerKeys.get(); }
 
   private:
     bool Busy() const;
     CApplication* m_App;
+    std::unique_ptr<CPlayerKeys> m_PlayerKeys;
 };

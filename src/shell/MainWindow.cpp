@@ -1,5 +1,7 @@
 #include "shell/MainWindow.h"
 
+#include <algorithm>
+
 #include "base/Encoding.h"
 #include "base/System.h"
 #include "media/Display.h"
@@ -251,6 +253,14 @@ bool CMainWindow::RunFrame(int& exitCode) {
     if (m_Router) m_Router->OnIdle(this);
     if (m_DefaultHandler) m_DefaultHandler->OnIdle(this);
     m_PlatformWindow->EndFrame();
+    // A game that waits rests until something can change. A short rest ends by the next present slot,
+    // so that a change is shown when it would have been; a longer one is past the slot anyway.
+    uint32_t rest = m_RestHint ? m_RestHint() : 0;
+    if (rest > 0 && rest <= kPresentInterval && m_PresentTimer) {
+        const uint32_t elapsed = m_PresentTimer->Elapsed();
+        rest = elapsed >= kPresentInterval ? 0 : std::min(rest, kPresentInterval - elapsed);
+    }
+    if (rest > 0) m_PlatformWindow->Rest(rest);
     return true;
 }
 

@@ -2,6 +2,7 @@
 // The one main window: its menu bar, the screen mode on the window side, the display device with the
 // primary surface and the back buffer, the window procedure and the message loop that is the frame loop.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -84,6 +85,9 @@ class CMainWindow {
     void RunAboutBox();
 
     void AttachRouter(CMessageHandler* router) { m_Router = router; }
+    // How long the loop may rest after a frame (0: not at all), asked after every frame; the rest ends
+    // by the next present at the latest.
+    void SetRestHint(std::function<uint32_t()> hint) { m_RestHint = std::move(hint); }
     CMessageHandler* Router() const { return m_Router; }
     CDefaultHandler* DefaultHandler() const { return m_DefaultHandler.get(); }
 
@@ -129,6 +133,7 @@ class CMainWindow {
     // The time of the last present. One window lives per process, so this member is the process-wide
     // timer of the pacing rule; it starts at the first Present.
     std::unique_ptr<CTimer> m_PresentTimer;
+    std::function<uint32_t()> m_RestHint;
 };
 
 // The window's own handler: moves, the quit question, paints, the full-screen menu strip, F4, the

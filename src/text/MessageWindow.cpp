@@ -335,6 +335,11 @@ void CMessageWindow::DrawMark(CSurface& screen) {
                 CRect{m_MarkFrame * w, 0, m_MarkFrame * w + w, h}, false);
 }
 
+uint32_t CMessageWindow::MsToNextMarkFrame() {
+    const uint32_t elapsed = m_MarkTimer.Elapsed();
+    return elapsed > kMarkFrameMs ? 0 : kMarkFrameMs + 1 - elapsed;
+}
+
 void CMessageWindow::DepthChanged(int depth) {
     LoadMark();
     CTextWindow::DepthChanged(depth);

@@ -127,6 +127,8 @@ class CMessageWindow : public CTextWindow {
 
     // Animates and draws the click-wait mark; called after `Update` returned non-zero.
     void DrawMark(CSurface& screen);
+    // Milliseconds until DrawMark shows the mark's next frame (0: at the next draw).
+    uint32_t MsToNextMarkFrame();
     void SetTextSize(int size) { SetTextSizeValue(size); }
     void SetTextColor(uint32_t colour) { SetTextColorValue(colour); }
     void SetInterval(int ms) { SetIntervalValue(ms); }

@@ -112,7 +112,7 @@ bool ParsePlayInput(const std::string& text, CHeadlessPlatform& platform, std::s
         uint32_t at = static_cast<uint32_t>(t);
         const std::string& verb = w[1];
         std::vector<long long> n;
-        for (size_t i = 2; i < w.size() && verb != "shot" && verb != "answer"; ++i) {
+        for (size_t i = 2; i < w.size() && verb != "shot" && verb != "answer" && verb != "pad"; ++i) {
             long long v = 0;
             if (!ParseInt(w[i], v)) return fail("\"" + w[i] + "\" is not a number");
             n.push_back(v);
@@ -183,6 +183,43 @@ bool ParsePlayInput(const std::string& text, CHeadlessPlatform& platform, std::s
                 bool ok = platform.WriteScreenshot(path);
                 platform.Event("shot", CEventFields().Str("path", Utf8ToSjis(path)).Int("ok", ok ? 1 : 0));
             };
+            window.Script(std::move(in));
+        } else if (verb == "pad") {
+            // A game controller: "pad BUTTON down|up|press" (press: down, then up one frame later),
+            // "pad stick X Y" (the left stick, -32768..32767 each), "pad disconnect".
+            CScriptedInput in;
+            in.time = at;
+            in.kind = CScriptedInput::EKind::Action;
+            EPadButton button;
+            long long sx = 0, sy = 0;
+            if (w.size() == 3 && w[2] == "disconnect") {
+                in.action = [&platform] { platform.Window().PadDisconnect(); };
+            } else if (w.size() == 5 && w[2] == "stick") {
+                if (!ParseInt(w[3], sx) || !ParseInt(w[4], sy) || sx < -32768 || sx > 32767 || sy < -32768 ||
+                    sy > 32767)
+                    return fail("pad stick takes X Y, each -32768..32767");
+                in.action = [&platform, sx, sy] {
+                    platform.Window().PadAxis(0, static_cast<int>(sx));
+                    platform.Window().PadAxis(1, static_cast<int>(sy));
+                };
+            } else if (w.size() == 4 && PadButtonFromName(w[2].c_str(), button) &&
+                       (w[3] == "down" || w[3] == "up" || w[3] == "press")) {
+                const bool down = w[3] != "up";
+                in.action = [&platform, button, down] { platform.Window().PadButton(button, down); };
+                if (w[3] == "press") {
+                    CScriptedInput release;
+                    release.time = at + frame;
+                    release.kind = CScriptedInput::EKind::Action;
+                    release.action = [&platform, button] { platform.Window().PadButton(button, false); };
+                    window.Script(std::move(in));
+                    window.Script(std::move(release));
+                    continue;
+                }
+            } else {
+                return fail(
+                    "pad takes BUTTON down|up|press (a b x y back start lb rb up down left right), "
+                    "stick X Y, or disconnect");
+            }
             window.Script(std::move(in));
         } else if (verb == "quit") {
             if (!want(0)) return fail("quit takes nothing");

@@ -44,6 +44,10 @@ bool CHeadlessDisplay::Present(const uint8_t* pixels, int pitch, int depth, int 
     return true;
 }
 
+bool CHeadlessDisplay::SavePresentedPicture(const std::string& path) {
+    return WritePngRgb32(path, m_Screen.data(), 800, 600);
+}
+
 // ---- window
 
 void CHeadlessWindow::Create(const std::string&) {
@@ -126,6 +130,7 @@ bool CHeadlessWindow::PeekMessage(CPlatformMessage& message) {
             message.message == wm::RButtonUp) {
             m_CursorX = message.lParam & 0xFFFF;
             m_CursorY = (message.lParam >> 16) & 0xFFFF;
+            m_Pad.SetPointer(m_CursorX, m_CursorY);
         }
         return true;
     }
@@ -143,7 +148,32 @@ void CHeadlessWindow::PostQuitMessage(int exitCode) {
 void CHeadlessWindow::EndFrame() {
     ++m_Frames;
     m_Platform.Clock().Advance(m_FrameMs);
+    std::vector<CPlatformMessage> moved;
+    m_Pad.Tick(m_FrameMs, moved);
+    PostPad(moved);
     if (onEndFrame) onEndFrame();
+}
+
+void CHeadlessWindow::PostPad(const std::vector<CPlatformMessage>& messages) {
+    for (const CPlatformMessage& m : messages) {
+        if (m.message == wm::MouseMove) {
+            m_CursorX = m_Pad.X();
+            m_CursorY = m_Pad.Y();
+        }
+        m_Posted.push_back(m);
+    }
+}
+
+void CHeadlessWindow::PadButton(EPadButton button, bool down) {
+    std::vector<CPlatformMessage> out;
+    m_Pad.Button(button, down, out);
+    PostPad(out);
+}
+
+void CHeadlessWindow::PadDisconnect() {
+    std::vector<CPlatformMessage> out;
+    m_Pad.Disconnect(out);
+    PostPad(out);
 }
 
 void CHeadlessWindow::RunAboutBox(const CAboutBox& box) {
@@ -280,6 +310,12 @@ void CHeadlessPlatform::Log(const std::string& line) {
         std::fputc('\n', m_Log);
         std::fflush(m_Log);
     }
+}
+
+bool CHeadlessPlatform::SetClipboardText(const std::string& utf8) {
+    m_Clipboard = utf8;
+    Event("clipboard", CEventFields().Str("text", Utf8ToSjis(utf8)));
+    return true;
 }
 
 bool CHeadlessPlatform::WriteScreenshot(const std::string& path) {

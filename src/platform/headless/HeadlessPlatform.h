@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Gamepad.h"
 #include "platform/Platform.h"
 
 // The virtual clock. Its local date is a start date plus the virtual milliseconds that have passed, so
@@ -51,6 +52,7 @@ class CHeadlessDisplay : public CPlatformDisplay {
     bool HasPrimary() const override { return m_HasPrimary; }
     bool IsPrimaryLost() override { return m_Lost; }
     bool Present(const uint8_t* pixels, int pitch, int depth, int x, int y, int w, int h) override;
+    bool SavePresentedPicture(const std::string& path) override;
 
     // Test controls. Depth 15 is a 5-5-5 sixteen-bit desktop.
     void SetDesktopDepth(int depth) { m_DesktopDepth = depth; }
@@ -116,6 +118,13 @@ class CHeadlessWindow : public CPlatformWindow {
         x = m_CursorX;
         y = m_CursorY;
     }
+    void SetNotice(const std::string& textSjis) override { m_Notice = textSjis; }
+    // Nothing rests on a virtual clock: the request is only counted.
+    void Rest(uint32_t ms) override {
+        ++m_Rests;
+        m_LastRest = ms;
+    }
+    void SetScaling(EScaling scaling) override { m_Scaling = scaling; }
 
     // Test controls and observations.
     void SetRegisterFails(bool fails) { m_RegisterOk = !fails; }
@@ -136,6 +145,16 @@ class CHeadlessWindow : public CPlatformWindow {
     ECursor Cursor() const { return m_Cursor; }
     uint64_t Frames() const { return m_Frames; }
     const std::vector<CAboutBox>& AboutBoxes() const { return m_AboutBoxes; }
+    const std::string& Notice() const { return m_Notice; }
+    int Rests() const { return m_Rests; }
+    uint32_t LastRest() const { return m_LastRest; }
+    EScaling Scaling() const { return m_Scaling; }
+    // A game controller: its buttons and stick reach the game as the controller's mapping says; the
+    // pointer moves at the end of every frame by the frame's time.
+    void PadButton(EPadButton button, bool down);
+    void PadAxis(int axis, int value) { m_Pad.Axis(axis, value); }
+    void PadDisconnect();
+    const CGamepadMapper& Pad() const { return m_Pad; }
     std::function<void()> onEndFrame;
 
   private:
@@ -157,6 +176,12 @@ class CHeadlessWindow : public CPlatformWindow {
     std::vector<CScriptedInput> m_Script;  // sorted by time, stable
     size_t m_ScriptPos = 0;
     std::vector<CAboutBox> m_AboutBoxes;
+    std::string m_Notice;
+    int m_Rests = 0;
+    uint32_t m_LastRest = 0;
+    EScaling m_Scaling = EScaling::Sharp;
+    CGamepadMapper m_Pad;
+    void PostPad(const std::vector<CPlatformMessage>& messages);
 };
 
 struct CLoggedMessageBox {
@@ -188,6 +213,9 @@ class CHeadlessPlatform : public CPlatform {
     // Takes the lock now (AcquireInstanceLock then answers at once); on failure `error` says why.
     ELock LockInstance(const std::string& name, std::string* error = nullptr);
     void Event(const char* ev, const CEventFields& fields) override;
+    // The clipboard is kept here and logged as a "clipboard" event with its text.
+    bool SetClipboardText(const std::string& utf8) override;
+    const std::string& Clipboard() const { return m_Clipboard; }
 
     // Test controls and observations.
     void SetDesktopDepth(int depth) { m_Display.SetDesktopDepth(depth); }
@@ -222,4 +250,5 @@ class CHeadlessPlatform : public CPlatform {
     std::string m_LockFolder;
     int m_LockFd = -1;
     std::vector<std::shared_ptr<void>> m_Owned;
+    std::string m_Clipboard;
 };

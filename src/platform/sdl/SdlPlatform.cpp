@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 #include "base/Encoding.h"
 #include "platform/InstanceLock.h"
 #include "platform/MessageBoxView.h"
 #include "platform/PixelConvert.h"
+#include "platform/Png.h"
 #include "platform/audio/Audio.h"
 #include "platform/fonts/Fonts.h"
 #include "platform/sdl/SdlAudio.h"
@@ -71,9 +73,37 @@ bool CSdlDisplay::SetMode(int mode) {
 }
 
 bool CSdlDisplay::Present(const uint8_t* pixels, int pitch, int depth, int x, int y, int w, int h) {
-    ConvertToRgb32(pixels, pitch, depth, x, y, w, h, m_Window.Frame(), 800, 600);
-    m_Window.FrameChanged();
+    // The game presents every frame; only the rows that changed since the last present are converted,
+    // and the window is painted only when one did. The rows are compared in the game's own format.
+    x = std::clamp(x, 0, 800);
+    y = std::clamp(y, 0, 600);
+    w = std::clamp(w, 0, 800 - x);
+    h = std::clamp(h, 0, 600 - y);
+    if (!pixels || w == 0 || h == 0) return true;
+    const int bpp = depth == 32 ? 4 : depth == 24 ? 3 : 2;
+    if (depth != m_SourceDepth) {
+        std::fill(m_Source.begin(), m_Source.end(), 0);
+        m_SourceDepth = depth;
+        m_SourceValid = false;
+    }
+    bool changed = false;
+    for (int row = y; row < y + h; ++row) {
+        const uint8_t* src = pixels + static_cast<size_t>(row) * pitch + static_cast<size_t>(x) * bpp;
+        uint8_t* kept = &m_Source[static_cast<size_t>(row) * kSourcePitch + static_cast<size_t>(x) * bpp];
+        const size_t bytes = static_cast<size_t>(w) * bpp;
+        if (m_SourceValid && std::memcmp(src, kept, bytes) == 0) continue;
+        std::memcpy(kept, src, bytes);
+        ConvertToRgb32(pixels, pitch, depth, x, row, w, 1, m_Window.Frame(), 800, 600);
+        changed = true;
+    }
+    // A part presented alone leaves the rest of the kept rows as they were, which stay right.
+    m_SourceValid = m_SourceValid || (x == 0 && y == 0 && w == 800 && h == 600);
+    if (changed) m_Window.FrameChanged();
     return true;
+}
+
+bool CSdlDisplay::SavePresentedPicture(const std::string& path) {
+    return WritePngRgb32(path, m_Window.Frame(), 800, 600);
 }
 
 // ---- platform
@@ -104,6 +134,8 @@ bool CSdlPlatform::Init() {
         return false;
     }
     m_Started = true;
+    // Game controllers are welcome but not needed: without the subsystem the pad stays unused.
+    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     // Without a display SDL falls back to drivers that show nothing; the game would run unseen and hold
     // the single-instance lock.
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -144,6 +176,10 @@ EMsgBoxResult CSdlPlatform::MessageBox(const std::string& textSjis, const std::s
 void CSdlPlatform::Terminate(int exitCode) {
     std::fflush(stderr);
     std::_Exit(exitCode & 0xFF);
+}
+
+bool CSdlPlatform::SetClipboardText(const std::string& utf8) {
+    return SDL_SetClipboardText(utf8.c_str()) == 0;
 }
 
 bool CSdlPlatform::AcquireInstanceLock(const std::string& name) {

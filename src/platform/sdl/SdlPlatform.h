@@ -2,6 +2,7 @@
 // The real backend: SDL2 for the window, input, message boxes, cursor and sound output; FreeType and
 // fontconfig for text.
 #include <memory>
+#include <vector>
 
 #include "platform/Platform.h"
 
@@ -36,10 +37,16 @@ class CSdlDisplay : public CPlatformDisplay {
     bool HasPrimary() const override { return m_HasPrimary; }
     bool IsPrimaryLost() override { return false; }
     bool Present(const uint8_t* pixels, int pitch, int depth, int x, int y, int w, int h) override;
+    bool SavePresentedPicture(const std::string& path) override;
 
   private:
     int DesktopFormatDepth();
+    static constexpr size_t kSourcePitch = 800 * 4;
     CSdlWindow& m_Window;
+    // The picture as last presented, in the game's format, to see which rows changed.
+    std::vector<uint8_t> m_Source = std::vector<uint8_t>(kSourcePitch * 600, 0);
+    int m_SourceDepth = 0;
+    bool m_SourceValid = false;
     int m_Mode = 0;
     bool m_HasPrimary = false;
 };
@@ -62,6 +69,7 @@ class CSdlPlatform : public CPlatform {
     [[noreturn]] void Terminate(int exitCode) override;
     bool AcquireInstanceLock(const std::string& name) override;
     void Event(const char*, const CEventFields&) override {}
+    bool SetClipboardText(const std::string& utf8) override;
 
   private:
     CSdlClock m_Clock;

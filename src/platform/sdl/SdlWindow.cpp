@@ -84,6 +84,8 @@ CSdlWindow::CSdlWindow(CPlatformFonts* fonts) : m_Fonts(fonts) {
 }
 
 CSdlWindow::~CSdlWindow() {
+    if (m_Pad) SDL_GameControllerClose(m_Pad);
+    if (m_SharpTexture) SDL_DestroyTexture(m_SharpTexture);
     if (m_Texture) SDL_DestroyTexture(m_Texture);
     if (m_Renderer) SDL_DestroyRenderer(m_Renderer);
     if (m_Window) SDL_DestroyWindow(m_Window);
@@ -93,6 +95,7 @@ CSdlWindow::~CSdlWindow() {
 
 void CSdlWindow::Create(const std::string& titleSjis) {
     std::string title = SjisToUtf8(titleSjis);
+    m_Title = title;
     m_Window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 800,
                                 600 + kMenuHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
     if (!m_Window) return;
@@ -103,6 +106,7 @@ void CSdlWindow::Create(const std::string& titleSjis) {
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
         m_Texture =
             SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 800, 600);
+        m_FrameUploaded = false;
     }
     m_Arrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
     m_Hand = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
@@ -234,9 +238,9 @@ void CSdlWindow::PaintScene() {
     SDL_SetRenderDrawColor(m_Renderer, 0, 0, 0, 255);
     SDL_RenderClear(m_Renderer);
     if (m_Texture) {
-        SDL_UpdateTexture(m_Texture, nullptr, m_Frame.data(), 800 * 4);
-        SDL_Rect g = GameRect();
-        SDL_RenderCopy(m_Renderer, m_Texture, nullptr, &g);
+        if (!m_FrameUploaded) SDL_UpdateTexture(m_Texture, nullptr, m_Frame.data(), 800 * 4);
+        m_FrameUploaded = true;
+        DrawGame(GameRect());
     }
     if (MenuBarVisible()) {
         int w = 800, h = 600;
@@ -266,6 +270,129 @@ void CSdlWindow::PaintScene() {
             }
         }
     }
+}
+
+void CSdlWindow::DrawGame(const SDL_Rect& g) {
+    const bool exact = IntegerScale(g.w, g.h);
+    // Whole-number scales and the pixel mode are nearest neighbour alone, the smooth mode linear alone.
+    if (exact || m_Scaling != EScaling::Sharp) {
+        SDL_SetTextureScaleMode(
+            m_Texture, exact || m_Scaling == EScaling::Pixel ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        SDL_RenderCopy(m_Renderer, m_Texture, nullptr, &g);
+        return;
+    }
+    // Sharp: blown up by whole pixels (nearest), then brought to the size with one linear step.
+    const int k = SharpPrescale(g.w, g.h);
+    if (k != m_SharpFactor || !m_SharpTexture) {
+        if (m_SharpTexture) SDL_DestroyTexture(m_SharpTexture);
+        m_SharpTexture = SDL_RenderTargetSupported(m_Renderer)
+                             ? SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_ARGB8888,
+                                                 SDL_TEXTUREACCESS_TARGET, 800 * k, 600 * k)
+                             : nullptr;
+        m_SharpFactor = k;
+    }
+    if (k == 1 || !m_SharpTexture || SDL_SetRenderTarget(m_Renderer, m_SharpTexture) != 0) {
+        SDL_SetTextureScaleMode(m_Texture, SDL_ScaleModeLinear);
+        SDL_RenderCopy(m_Renderer, m_Texture, nullptr, &g);
+        return;
+    }
+    SDL_SetTextureScaleMode(m_Texture, SDL_ScaleModeNearest);
+    SDL_RenderCopy(m_Renderer, m_Texture, nullptr, nullptr);
+    SDL_SetRenderTarget(m_Renderer, nullptr);
+    SDL_SetTextureScaleMode(m_SharpTexture, SDL_ScaleModeLinear);
+    SDL_RenderCopy(m_Renderer, m_SharpTexture, nullptr, &g);
+}
+
+void CSdlWindow::SetNotice(const std::string& textSjis) {
+    if (!m_Window) return;
+    const std::string title = textSjis.empty() ? m_Title : m_Title + " — " + SjisToUtf8(textSjis);
+    SDL_SetWindowTitle(m_Window, title.c_str());
+}
+
+void CSdlWindow::Rest(uint32_t ms) {
+    if (!m_Posted.empty() || ms == 0) return;
+    // Returns at once when an event is waiting; the event stays for PeekMessage.
+    SDL_WaitEventTimeout(nullptr, static_cast<int>(ms));
+}
+
+void CSdlWindow::SetScaling(EScaling scaling) {
+    m_Scaling = scaling;
+    m_Dirty = true;
+}
+
+void CSdlWindow::PostAll(const std::vector<CPlatformMessage>& messages) {
+    for (const CPlatformMessage& m : messages) {
+        if (m.message == wm::MouseMove && m_Window) {
+            // The system pointer follows the pad, so that the mouse goes on from where the pad left it.
+            SDL_Rect g = GameRect();
+            int ww = 1, wh = 1, ow = 1, oh = 1;
+            SDL_GetWindowSize(m_Window, &ww, &wh);
+            if (m_Renderer) SDL_GetRendererOutputSize(m_Renderer, &ow, &oh);
+            const int px = g.x + (2 * m_PadMap.X() + 1) * g.w / 1600;
+            const int py = g.y + (2 * m_PadMap.Y() + 1) * g.h / 1200;
+            SDL_WarpMouseInWindow(m_Window, px * ww / std::max(1, ow), py * wh / std::max(1, oh));
+        }
+        m_Posted.push_back(m);
+    }
+}
+
+void CSdlWindow::PadEvent(const SDL_Event& e) {
+    std::vector<CPlatformMessage> out;
+    switch (e.type) {
+        case SDL_CONTROLLERDEVICEADDED:
+            if (!m_Pad && (m_Pad = SDL_GameControllerOpen(e.cdevice.which)) != nullptr)
+                m_PadId = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(m_Pad));
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            if (m_Pad && e.cdevice.which == m_PadId) {
+                SDL_GameControllerClose(m_Pad);
+                m_Pad = nullptr;
+                m_PadId = -1;
+                m_PadMap.Disconnect(out);
+            }
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            if (e.cbutton.which != m_PadId) break;
+            static const struct {
+                uint8_t sdl;
+                EPadButton pad;
+            } kButtons[] = {{SDL_CONTROLLER_BUTTON_A, EPadButton::A},
+                            {SDL_CONTROLLER_BUTTON_B, EPadButton::B},
+                            {SDL_CONTROLLER_BUTTON_X, EPadButton::X},
+                            {SDL_CONTROLLER_BUTTON_Y, EPadButton::Y},
+                            {SDL_CONTROLLER_BUTTON_BACK, EPadButton::Back},
+                            {SDL_CONTROLLER_BUTTON_START, EPadButton::Start},
+                            {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, EPadButton::LeftShoulder},
+                            {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, EPadButton::RightShoulder},
+                            {SDL_CONTROLLER_BUTTON_DPAD_UP, EPadButton::Up},
+                            {SDL_CONTROLLER_BUTTON_DPAD_DOWN, EPadButton::Down},
+                            {SDL_CONTROLLER_BUTTON_DPAD_LEFT, EPadButton::Left},
+                            {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, EPadButton::Right}};
+            for (const auto& b : kButtons)
+                if (b.sdl == e.cbutton.button)
+                    m_PadMap.Button(b.pad, e.type == SDL_CONTROLLERBUTTONDOWN, out);
+            break;
+        }
+        case SDL_CONTROLLERAXISMOTION:
+            if (e.caxis.which != m_PadId) break;
+            if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) m_PadMap.Axis(0, e.caxis.value);
+            if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) m_PadMap.Axis(1, e.caxis.value);
+            break;
+        default:
+            break;
+    }
+    PostAll(out);
+}
+
+void CSdlWindow::PadTick() {
+    const uint32_t now = SDL_GetTicks();
+    const uint32_t ms = std::min<uint32_t>(now - m_PadTicked, 100);
+    m_PadTicked = now;
+    if (!m_Pad) return;
+    std::vector<CPlatformMessage> out;
+    m_PadMap.Tick(ms, out);
+    PostAll(out);
 }
 
 void CSdlWindow::ToPixels(int wx, int wy, int& px, int& py) const {
@@ -347,8 +474,16 @@ bool CSdlWindow::Translate(const SDL_Event& e, CPlatformMessage& out) {
             ToPixels(e.motion.x, e.motion.y, px, py);
             if (MenuBarOwnsPointer(MenuBarArea(), px, py)) return false;
             if (!ToGame(e.motion.x, e.motion.y, gx, gy)) return false;
+            m_PadMap.SetPointer(gx, gy);
             out = {wm::MouseMove, 0, MakeLParam(gx, gy)};
             return true;
+        case SDL_CONTROLLERDEVICEADDED:
+        case SDL_CONTROLLERDEVICEREMOVED:
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+        case SDL_CONTROLLERAXISMOTION:
+            PadEvent(e);
+            return false;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             bool down = e.type == SDL_MOUSEBUTTONDOWN;
@@ -433,6 +568,7 @@ void CSdlWindow::PostQuitMessage(int exitCode) {
 }
 
 void CSdlWindow::EndFrame() {
+    PadTick();
     if (m_Dirty || m_MenuDirty) Render();
     // The game runs its frames back to back; a millisecond's rest per frame keeps a core free without
     // touching the timing, which is measured on the clock.

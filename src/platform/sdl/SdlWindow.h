@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Gamepad.h"
 #include "platform/Platform.h"
 #include "platform/WindowInput.h"
 
@@ -38,6 +39,10 @@ class CSdlWindow : public CPlatformWindow {
     void RunAboutBox(const CAboutBox& box) override;
     void SetCursor(ECursor cursor) override;
     void CursorPos(int& x, int& y) const override;
+    void SetNotice(const std::string& textSjis) override;
+    // Waits for an event (without taking it) or the time, whichever comes first.
+    void Rest(uint32_t ms) override;
+    void SetScaling(EScaling scaling) override;
 
     // Shows a drawn box modally inside the window (in a small window of its own before the game's
     // window exists) and returns its answer.
@@ -46,7 +51,11 @@ class CSdlWindow : public CPlatformWindow {
     SDL_Window* Handle() const { return m_Window; }
     // The presented picture: rows of 800 0x00RRGGBB pixels.
     uint32_t* Frame() { return m_Frame.data(); }
-    void FrameChanged() { m_Dirty = true; }
+    // The frame changed: it is uploaded and the window painted at the end of the frame.
+    void FrameChanged() {
+        m_FrameUploaded = false;
+        m_Dirty = true;
+    }
 
     static constexpr int kMenuHeight = 19;
 
@@ -72,6 +81,12 @@ class CSdlWindow : public CPlatformWindow {
     bool MenuBarVisible() const { return m_MenuAttached; }
     int MenuTop() const;
     bool Translate(const SDL_Event& e, CPlatformMessage& out);
+    // Game controllers: plugged in and out while the game runs; the first one drives the pointer.
+    void PadEvent(const SDL_Event& e);
+    void PadTick();
+    void PostAll(const std::vector<CPlatformMessage>& messages);
+    // Draws the game picture into the game rectangle by the scaling mode.
+    void DrawGame(const SDL_Rect& g);
 
     CPlatformFonts* m_Fonts;
     std::unique_ptr<CPlatformFont> m_MenuFont;
@@ -81,6 +96,15 @@ class CSdlWindow : public CPlatformWindow {
     SDL_Cursor* m_Arrow = nullptr;
     SDL_Cursor* m_Hand = nullptr;
     std::vector<uint32_t> m_Frame = std::vector<uint32_t>(800 * 600, 0);
+    bool m_FrameUploaded = false;  // the texture holds m_Frame
+    EScaling m_Scaling = EScaling::Sharp;
+    SDL_Texture* m_SharpTexture = nullptr;  // the whole-pixel blow-up of sharp scaling
+    int m_SharpFactor = 0;
+    std::string m_Title;  // UTF-8
+    SDL_GameController* m_Pad = nullptr;
+    SDL_JoystickID m_PadId = -1;
+    CGamepadMapper m_PadMap;
+    uint32_t m_PadTicked = 0;
     bool m_Dirty = true;
     bool m_FullScreen = false;
     bool m_MenuAttached = false;
