@@ -40,3 +40,5 @@ void MakeAction(COutput& out, CTextPainter& text);
 void MakeCinema(COutput& out, CTextPainter& text);
 // The word dictionary, the star guide and its notice.
 void MakeDictionary(COutput& out, CTextPainter& text);
+// The staff roll's and the notice screen's pictures.
+void MakeEnding(COutput& out, CTextPainter& text, const std::string& sourceDir);

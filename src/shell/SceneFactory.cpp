@@ -2,6 +2,8 @@
 
 #include "extras/GuideDisclaimerScene.h"
 #include "extras/IllustratedGuideScene.h"
+#include "extras/NoticeScene.h"
+#include "extras/StaffRollScene.h"
 #include "extras/WordDictionaryScene.h"
 #include "save/SlotScreen.h"
 #include "shell/Scene.h"
@@ -36,6 +38,10 @@ CScene* GameSceneFactory(CApplication* app, int id) {
             return new CIllustratedGuideScene(app);
         case kSceneGuideDisclaimer:
             return new CGuideDisclaimerScene(app);
+        case kSceneStaffRoll:
+            return new CStaffRollScene(app);
+        case kSceneNotice:
+            return new CNoticeScene(app);
         default:
             return nullptr;
     }
