@@ -107,16 +107,21 @@ void CStaffRollScene::RunSequence() {
     if (state == kEnter) {
         Enter();
         SetState(kShowCredit);
-    } else if (state >= kShowCredit && state < kShowCredit + staffroll::kCredits) {
-        ShowCredit(state - kShowCredit);
-        StartWaitIn(kAfterCredit + state - kShowCredit);
+    } else if (state == kShowCredit) {
+        ShowCredit(0);
+        StartWaitIn(kAfterCredit);
     } else if (state >= kAfterCredit && state < kAfterCredit + staffroll::kCredits) {
+        // The next credit (or the music's fade) comes in the frame the wait ends, so that the waits
+        // do not grow by a frame each.
         const int item = state - kAfterCredit;
-        AfterWait(staffroll::CreditWait(item),
-                  item + 1 < staffroll::kCredits ? kShowCredit + item + 1 : kFadeMusic);
-    } else if (state == kFadeMusic) {
-        m_App->StopSound(kMusicChannel, 1, kMusicFadeMs);
-        SetState(kCreditsLeaving);
+        if (!Waited(staffroll::CreditWait(item))) return;
+        if (item + 1 < staffroll::kCredits) {
+            ShowCredit(item + 1);
+            StartWaitIn(kAfterCredit + item + 1);
+        } else {
+            m_App->StopSound(kMusicChannel, 1, kMusicFadeMs);
+            SetState(kCreditsLeaving);
+        }
     } else if (state == kCreditsLeaving) {
         bool left = true;
         for (int k = 0; k < staffroll::kCredits; ++k) left = left && !HoldsPicture(kFirstCredit + k);

@@ -11,13 +11,13 @@
 
 class CStaffRollScene : public CTimedScene<CStaffRollScene> {
   public:
-    // The states of the credit sequence: entering, showing credit k (kShowCredit + k), waiting after it
-    // (kAfterCredit + k), the music's fade, the wait for the last credit to leave, the end and the return.
+    // The states of the credit sequence: entering, showing the first credit, waiting after credit k
+    // (kAfterCredit + k), the wait for the last credit to leave after the music's fade, the end and the
+    // return.
     enum : int {
         kEnter = 0,
         kShowCredit = 100,
         kAfterCredit = 200,
-        kFadeMusic = 300,
         kCreditsLeaving = 310,
         kLastPause = 320,
         kEnd = 430,

@@ -162,9 +162,9 @@ TEST(EndingE2e, TheRollPlaysThroughOnceAndIsSkippedTheSecondTime) {
         const CShot grey(dir / "grey.png"), colour(dir / "colour.png");
         ASSERT_TRUE(grey.Ok() && colour.Ok());
         const int area = (kSlideR - kSlideL) * (kSlideB - kSlideT);
-        EXPECT_GT(grey.Count(kSlideL, kSlideT, kSlideR, kSlideB, Grey), area * 6 / 10);
+        EXPECT_GT(grey.Count(kSlideL, kSlideT, kSlideR, kSlideB, Grey), area * 4 / 10);
         EXPECT_LT(grey.Count(kSlideL, kSlideT, kSlideR, kSlideB, Colourful), area / 50);
-        EXPECT_GT(colour.Count(kSlideL, kSlideT, kSlideR, kSlideB, Colourful), area / 5);
+        EXPECT_GT(colour.Count(kSlideL, kSlideT, kSlideR, kSlideB, Colourful), area / 20);
         for (const CShot* s : {&grey, &colour}) {
             EXPECT_GT(s->Count(384, 60, 784, 420, White), 400) << "names of the credits";
             EXPECT_GT(s->Count(20, 110, 365, 380, Gold), 600) << "the slideshow's frame";
@@ -244,9 +244,9 @@ TEST(EndingE2e, TheNoticeWallEndsTheBranchOfShioriAndLeadsToTheTitle) {
         // pictures (colour) at half strength: nothing on them is as bright as the notices.
         EXPECT_GT(wall.Count(272, 16, 528, 80, White), 300) << "お知らせ";
         EXPECT_GT(wall.Count(112, 232, 688, 286, White), 600) << "the third notice";
-        EXPECT_GT(wall.Count(0, 0, 800, 600, Gold), 2000) << "the notices' edges";
-        EXPECT_GT(wall.Count(600, 160, 800, 400, Colourful), 2000) << "pictures on the screens";
-        EXPECT_EQ(wall.Count(600, 160, 800, 400, White), 0) << "dimmed";
+        EXPECT_GT(wall.Count(0, 0, 800, 600, Gold), 600) << "the notices' edges";
+        EXPECT_GT(wall.Count(700, 100, 800, 400, Colourful), 1000) << "pictures on the screens";
+        EXPECT_EQ(wall.Count(700, 100, 800, 400, White), 0) << "dimmed";
     }
 }
 

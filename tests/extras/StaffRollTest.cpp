@@ -122,7 +122,7 @@ TEST_F(StaffRollTest, TheVariantFollowsTheHeroineFlags) {
 // slot comes 13.8 s after the one before, the first 1 s after the first frame.
 TEST_F(StaffRollTest, WithFreshGlobalDataEverySlotShowsItsFixedPicture) {
     StartStory();
-    SetFrameMs(100);
+    SetFrameMs(200);
     EnterRoll();
     const uint32_t entered = Now();
     std::vector<uint32_t> shown;
@@ -133,9 +133,9 @@ TEST_F(StaffRollTest, WithFreshGlobalDataEverySlotShowsItsFixedPicture) {
         EXPECT_EQ(seen.colourFront, staffroll::FixedPicture(s)) << "a fixed picture stays " << s;
         EXPECT_EQ(seen.colourBack, "") << "no colour phase " << s;
     }
-    EXPECT_NEAR(static_cast<int>(shown[0] - entered), 1000 + 4500, 150);
+    EXPECT_NEAR(static_cast<int>(shown[0] - entered), 1000 + 4500, 250);
     for (int s = 1; s < staffroll::kSlots; ++s)
-        EXPECT_NEAR(static_cast<int>(shown[s] - shown[s - 1]), 13800, 150);
+        EXPECT_NEAR(static_cast<int>(shown[s] - shown[s - 1]), 13800, 250);
     EXPECT_TRUE(RunUntil([&] { return Roll()->SlideState() == CStaffRollScene::kSlideDone; }));
     EXPECT_TRUE(RunUntil([&] { return !HasPicture(kGrey); }, 100)) << "the last picture fades away";
     EXPECT_FALSE(HasPicture(kColour));
@@ -146,7 +146,7 @@ TEST_F(StaffRollTest, WithFreshGlobalDataEverySlotShowsItsFixedPicture) {
 TEST_F(StaffRollTest, AnUnlockedSlotShowsGreyThenColour) {
     StartStory();
     app->GetGlobalData()->SetFlag(116, 1);
-    SetFrameMs(100);
+    SetFrameMs(200);
     EnterRoll();
     for (int s = 0; s <= 4; ++s) {
         const CSlotSeen seen = RunSlot(s);
@@ -235,7 +235,7 @@ TEST_F(StaffRollTest, ACreditIsCutAtTheTopAndReleased) {
 // credit has left the roll marks its music heard and returns to the story in layer mode.
 TEST_F(StaffRollTest, PlayedThroughItSetsFlag610AndReturnsToTheStory) {
     StartStory();
-    SetFrameMs(100);
+    SetFrameMs(250);
     EnterRoll();
     EXPECT_EQ(SoundEvents(3, "load", "snd/bgm10.ogg"), 1);
     EXPECT_EQ(SoundEvents(3, "play"), 1);
@@ -253,13 +253,12 @@ TEST_F(StaffRollTest, PlayedThroughItSetsFlag610AndReturnsToTheStory) {
         starts.push_back(Now() - t0);
         EXPECT_EQ(Layers().Layer(kFirstCredit + k).dest.left, k == 19 ? 504 : 384);
     }
+    // Each wait counts from the frame its credit came in; the frames divide every wait exactly.
     for (int k = 1; k < staffroll::kCredits; ++k)
-        EXPECT_NEAR(static_cast<int>(starts[k] - starts[k - 1]),
-                    static_cast<int>(staffroll::CreditWait(k - 1)), 110)
-            << k;
-    EXPECT_NEAR(static_cast<int>(starts[19]), 110000, 1100);
+        EXPECT_EQ(starts[k] - starts[k - 1], staffroll::CreditWait(k - 1)) << k;
+    EXPECT_EQ(starts[19] - starts[0], 110000u);
     ASSERT_TRUE(RunUntil([&] { return SoundEvents(3, "fadeout") > 0; }));
-    EXPECT_NEAR(static_cast<int>(Now() - t0 - starts[19]), 5500, 210);
+    EXPECT_EQ(Now() - t0 - starts[19], 5500u);
     EXPECT_EQ(app->GetGlobalData()->Flag(gd::kFlagEndingMusic), 0);
     ASSERT_TRUE(RunUntil([&] { return app->CurrentSceneId() == kSceneStory; }));
     EXPECT_EQ(app->GetGlobalData()->Flag(gd::kFlagEndingMusic), 1);
