@@ -574,7 +574,7 @@ void MakeSounds(COutput& out) {
     for (const CVoice& v : voices) Voice(out, v.path, v.kana, v.pitch, seed++);
 
     // Track 10, the ending theme under the staff roll: a slow song on the piano over strings.
-    Music(out, "snd/bgm10.ogg", 76, 8,
+    Music(out, "snd/bgm10.ogg", 80, 8,
           "E5:1.5 G5:0.5 C6:2 | B5 A5 G5:2 | A5:1.5 G5:0.5 E5 D5 | E5:3 r | "
           "C5 D5 E5 G5 | A5:1.5 C6:0.5 B5:2 | A5 G5 E5 D5 | C5:4",
           EInstrument::Piano,

@@ -45,7 +45,8 @@ constexpr int kEndingFlag = 1501;
 constexpr int kAfternoonFlag = 1511;
 // Global flag 610: the ending theme (track 10) was heard, set at the end of the staff roll.
 constexpr int kEndingThemeFlag = 610;
-// The staff roll of #ending at the end of the epilogue plays about two minutes on a first playthrough.
+// The staff roll of #ending at the end of the epilogue plays about two minutes on a first playthrough
+// (129.5 s with frames of 33 ms: the credits then move a pixel a frame).
 constexpr int kRollMs = 131000;
 // Global variable 951: the heroine (1-4) of the ending seen last; global variable n is the 32-bit
 // number at byte 2000 + 4 n.
@@ -179,7 +180,10 @@ std::vector<int> ExpectedCatalogueFlags(int afternoon, int night) {
     const int afternoonMusic[3] = {602, 604, 602};
     const int endingPicture[4] = {1, 101, 201, 301};
     const int endingScenario[4] = {441, 481, 521, 561};
-    flags.insert({afternoonMusic[afternoon], endingPicture[night], endingScenario[night]});
+    flags.insert({afternoonMusic[afternoon], endingPicture[night]});
+    // 栞's afternoon ends on the notice screen (#kokuti), which leads to the title before the route
+    // reaches the #end that records its scenario.
+    if (afternoon != 1) flags.insert(endingScenario[night]);
     return std::vector<int>(flags.begin(), flags.end());
 }
 
@@ -235,7 +239,7 @@ TEST(DemoE2e, ReadByClicksWithTheFirstOptionsAndLookAtTheScreens) {
     constexpr int kZoomClick = 53000;         // the zoom wait holds from about 50.6 s until this click
     constexpr int kAltClick = 57500;          // the alternate wait from about 54.5 s
     constexpr int kSecondPick = 117000;       // the second choice is on screen from about 113.5 s
-    constexpr int kUntil = 133500 + kRollMs;  // the title comes back at about 254 s, after the roll
+    constexpr int kUntil = 133500 + kRollMs;  // the title comes back at about 260 s, after the roll
     std::string in = ToTheMainStory(true);
     for (int t = kStoryFrom; t < kUntil - 1000; t += 450)
         in += std::to_string(t) + (t < kSecondPick ? " lclick 400 " + std::to_string(kNeutralY) : " key 32") +
@@ -409,8 +413,8 @@ TEST(DemoE2e, SkipWithCtrlThroughEveryOtherBranch) {
         constexpr int kZoomClick = 24000;   // the rooftop's zoom wait holds from about 22.9 s
         constexpr int kAltClick = 25500;    // the alternate wait from about 24.1 s
         constexpr int kSecondPick = 32000;  // on screen from about 30 s at the latest
-        // The title comes back at about 157 s, after the roll; 栞's afternoon ends on the notice screen,
-        // which waits for a click from about 172 s.
+        // The title comes back at about 163 s, after the roll; 栞's afternoon ends on the notice screen,
+        // which waits for a click from about 176 s.
         const bool notice = c.afternoon == 1;
         constexpr int kNoticeClick = 35000 + kRollMs + 15000;
         const int kUntil = notice ? kNoticeClick + 5000 : 35000 + kRollMs;
