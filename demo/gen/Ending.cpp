@@ -148,7 +148,7 @@ CCanvas FixedEnding(int heroine, int second, CRgba glow) {
     return c;
 }
 
-struct CSlideSpec {
+struct CSlideDrawing {
     const char* name;
     EScene scene;
     int heroine, costume, pose;
@@ -238,7 +238,7 @@ void MakeEnding(COutput& out, CTextPainter& text, const std::string& sourceDir) 
         out.Picture(name, Credit(text, credits[i], i + 1 == credits.size()), false);
     }
     // The slideshow of the ending without a heroine's route (variant 1): two pictures of each heroine.
-    const CSlideSpec slides[] = {
+    const CSlideDrawing slides[] = {
         {"mat002_0", EScene::Classroom, 0, 0, 1, 400, 0xffe0b0},
         {"mat004_1", EScene::Rooftop, 0, 1, 2, 470, 0xffc890},
         {"yos101_0", EScene::ClassroomEvening, 2, 0, 1, 360, 0xffb0c8},
@@ -248,7 +248,7 @@ void MakeEnding(COutput& out, CTextPainter& text, const std::string& sourceDir) 
         {"nag302_1", EScene::Slope, 3, 0, 1, 440, 0x8ab0ff},
         {"nag306_1", EScene::Beach, 3, 2, 2, 400, 0x8ab0ff},
     };
-    for (const CSlideSpec& s : slides) {
+    for (const CSlideDrawing& s : slides) {
         const CCanvas colour = Slide(s.scene, s.heroine, s.costume, s.pose, s.faceX, Hex(s.light, 0.18f));
         out.Picture(std::string("interface/staff/") + s.name + ".bmp", colour, false);
         out.Picture(std::string("interface/staff/") + s.name + "g.bmp", Grey(colour), false);
