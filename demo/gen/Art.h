@@ -46,3 +46,5 @@ void MakeDictionary(COutput& out, CTextPainter& text);
 // picture.
 void MakeGallery(COutput& out, CTextPainter& text);
 void GalleryThumbnail(COutput& out, const std::string& path, const CCanvas& picture);
+// The staff roll's and the notice screen's pictures.
+void MakeEnding(COutput& out, CTextPainter& text, const std::string& sourceDir);

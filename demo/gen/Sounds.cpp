@@ -572,4 +572,24 @@ void MakeSounds(COutput& out) {
     };
     uint32_t seed = 10;
     for (const CVoice& v : voices) Voice(out, v.path, v.kana, v.pitch, seed++);
+
+    // Track 10, the ending theme under the staff roll: a slow song on the piano over strings.
+    Music(out, "snd/bgm10.ogg", 80, 8,
+          "E5:1.5 G5:0.5 C6:2 | B5 A5 G5:2 | A5:1.5 G5:0.5 E5 D5 | E5:3 r | "
+          "C5 D5 E5 G5 | A5:1.5 C6:0.5 B5:2 | A5 G5 E5 D5 | C5:4",
+          EInstrument::Piano,
+          "C4 E4 G4 / G3 B3 D4 / A3 C4 E4 / E3 G3 B3 / F3 A3 C4 / F3 A3 D4 / G3 B3 D4 / C4 E4 G4",
+          EInstrument::Strings, 0, false, 0.5f);
+    // The hiss of the notice screen's televisions: white noise, a little softened, as a seamless loop.
+    Effect(
+        out, "snd/sys/noise.ogg", 2.0f,
+        [](CTrack& t) {
+            float lp = 0;
+            const int n = static_cast<int>(t.Len());
+            for (int i = 0; i < n; ++i) {
+                lp += (Noise(i, 77) - lp) * 0.6f;
+                t.Add(i, 0.5f * lp, 0);
+            }
+        },
+        0.5f);
 }

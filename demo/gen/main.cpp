@@ -47,6 +47,7 @@ int main(int argc, char** argv) {
         MakeInterface(output, text, source);
         MakeCinema(output, text);
         MakeGallery(output, text);
+        MakeEnding(output, text, source);
         MakeSounds(output);
         MakeScripts(output, source);
         // Archives: the scripts in scr.dat (one of them scrambled), the conversation bar in its own

@@ -2,6 +2,8 @@
 
 #include "extras/GuideDisclaimerScene.h"
 #include "extras/IllustratedGuideScene.h"
+#include "extras/NoticeScene.h"
+#include "extras/StaffRollScene.h"
 #include "extras/WordDictionaryScene.h"
 #include "gallery/CgGalleryScene.h"
 #include "gallery/SwimsuitGalleryScene.h"
@@ -42,6 +44,10 @@ CScene* GameSceneFactory(CApplication* app, int id) {
             return new CCgGalleryScene(app);
         case kSceneSwimsuitGallery:
             return new CSwimsuitGalleryScene(app);
+        case kSceneStaffRoll:
+            return new CStaffRollScene(app);
+        case kSceneNotice:
+            return new CNoticeScene(app);
         default:
             return nullptr;
     }

@@ -43,6 +43,11 @@ constexpr int kNeutralY = 180;
 constexpr int kStartedFlag = 1500;
 constexpr int kEndingFlag = 1501;
 constexpr int kAfternoonFlag = 1511;
+// Global flag 610: the ending theme (track 10) was heard, set at the end of the staff roll.
+constexpr int kEndingThemeFlag = 610;
+// The staff roll of #ending at the end of the epilogue plays about two minutes on a first playthrough
+// (129.5 s with frames of 33 ms: the credits then move a pixel a frame).
+constexpr int kRollMs = 131000;
 // Global variable 951: the heroine (1-4) of the ending seen last; global variable n is the 32-bit
 // number at byte 2000 + 4 n.
 constexpr int kLastEndingVar = 951;
@@ -168,23 +173,31 @@ std::vector<int> CatalogueFlags(const std::string& global) {
 
 // The catalogue flags a run through the options `afternoon` and `night` sets: the character pictures
 // (costumes 0 and 1 of all four), the comet's event picture (91), the music of the common part (bgm01,
-// bgm03, bgm05), the afternoon's music (bgm02 with 茉莉 and 芳乃, bgm04 with 栞), and the ending's event
-// pictures (two of the heroine's first family) and scenario.
+// bgm03, bgm05), the afternoon's music (bgm02 with 茉莉 and 芳乃, bgm04 with 栞), the ending's event
+// pictures (two of the heroine's first family) and scenario, and the staff roll's theme (track 10, 610).
 std::vector<int> ExpectedCatalogueFlags(int afternoon, int night) {
-    std::set<int> flags = {91, 401, 402, 411, 412, 421, 422, 431, 432, 601, 603, 605};
+    std::set<int> flags = {91, 401, 402, 411, 412, 421, 422, 431, 432, 601, 603, 605, 610};
     const int afternoonMusic[3] = {602, 604, 602};
     const int endingPicture[4] = {1, 101, 201, 301};
     const int endingSecondPicture[4] = {2, 102, 203, 303};
     const int endingScenario[4] = {441, 481, 521, 561};
-    flags.insert(
-        {afternoonMusic[afternoon], endingPicture[night], endingSecondPicture[night], endingScenario[night]});
+    flags.insert({afternoonMusic[afternoon], endingPicture[night], endingSecondPicture[night]});
+    // 栞's afternoon ends on the notice screen (#kokuti), which leads to the title before the route
+    // reaches the #end that records its scenario.
+    if (afternoon != 1) flags.insert(endingScenario[night]);
     return std::vector<int>(flags.begin(), flags.end());
 }
 
-// What every run to the end shows: the scenes, no message box, exit code 0, the story completed, the
-// read marks written.
-void ExpectPlayedToTheEnd(const CPlayResult& r, const CGameCopy& game) {
-    EXPECT_EQ(Scenes(r), (std::vector<long long>{1, 2, 5, 3, 2})) << "logo, title, main menu, story, title";
+// What every run to the end shows: the scenes (the staff roll of #ending in between, and the notice
+// screen after it when `notice`), no message box, exit code 0, the story completed, the ending theme
+// heard, the read marks written.
+void ExpectPlayedToTheEnd(const CPlayResult& r, const CGameCopy& game, bool notice = false) {
+    if (notice)
+        EXPECT_EQ(Scenes(r), (std::vector<long long>{1, 2, 5, 3, 9, 3, 7, 2}))
+            << "logo, title, main menu, story, staff roll, story, notice, title";
+    else
+        EXPECT_EQ(Scenes(r), (std::vector<long long>{1, 2, 5, 3, 9, 3, 2}))
+            << "logo, title, main menu, story, staff roll, story, title";
     for (const auto& box : r.Events("msgbox")) ADD_FAILURE() << "message box: " << box;
     const auto exits = r.Events("exit");
     ASSERT_EQ(exits.size(), 1u) << r.stderrText;
@@ -194,6 +207,7 @@ void ExpectPlayedToTheEnd(const CPlayResult& r, const CGameCopy& game) {
     ASSERT_EQ(global.size(), 6000u);
     EXPECT_EQ(global[0], 1) << "the story-completed flag";
     EXPECT_EQ(global[kStartedFlag], 1);
+    EXPECT_EQ(global[kEndingThemeFlag], 1) << "the staff roll played to its end";
     EXPECT_EQ(CReadFile(game).Size(), 2662000u);
 }
 
@@ -222,11 +236,11 @@ std::vector<int> FlagsSet(const std::string& global, int first, int count) {
 // for them, and looks at the screen at chosen moments.
 TEST(DemoE2e, ReadByClicksWithTheFirstOptionsAndLookAtTheScreens) {
     CGameCopy game(TOVEL_DEMO_DIR);
-    constexpr int kFirstPick = 45500;    // the first choice is on screen from about 43.3 s
-    constexpr int kZoomClick = 53000;    // the zoom wait holds from about 50.6 s until this click
-    constexpr int kAltClick = 57500;     // the alternate wait from about 54.5 s
-    constexpr int kSecondPick = 117000;  // the second choice is on screen from about 113.5 s
-    constexpr int kUntil = 136000;       // the title comes back at about 133 s
+    constexpr int kFirstPick = 45500;         // the first choice is on screen from about 43.3 s
+    constexpr int kZoomClick = 53000;         // the zoom wait holds from about 50.6 s until this click
+    constexpr int kAltClick = 57500;          // the alternate wait from about 54.5 s
+    constexpr int kSecondPick = 117000;       // the second choice is on screen from about 113.5 s
+    constexpr int kUntil = 136000 + kRollMs;  // the title comes back at about 263 s, after the roll
     std::string in = ToTheMainStory(true);
     for (int t = kStoryFrom; t < kUntil - 1000; t += 450)
         in += std::to_string(t) + (t < kSecondPick ? " lclick 400 " + std::to_string(kNeutralY) : " key 32") +
@@ -400,7 +414,11 @@ TEST(DemoE2e, SkipWithCtrlThroughEveryOtherBranch) {
         constexpr int kZoomClick = 24000;   // the rooftop's zoom wait holds from about 22.9 s
         constexpr int kAltClick = 25500;    // the alternate wait from about 24.1 s
         constexpr int kSecondPick = 32000;  // on screen from about 30 s at the latest
-        constexpr int kUntil = 35000;       // the title comes back at about 32.9 s
+        // The title comes back at about 163 s, after the roll; 栞's afternoon ends on the notice screen,
+        // which waits for a click from about 176 s.
+        const bool notice = c.afternoon == 1;
+        constexpr int kNoticeClick = 35000 + kRollMs + 15000;
+        const int kUntil = notice ? kNoticeClick + 5000 : 35000 + kRollMs;
         const bool rooftop = c.afternoon == 0;
         std::string in = ToTheMainStory(false);
         for (int t = kStoryFrom; t < kUntil - 1000; t += 500) in += std::to_string(t) + " keydown 17\n";
@@ -414,10 +432,11 @@ TEST(DemoE2e, SkipWithCtrlThroughEveryOtherBranch) {
         }
         in += std::to_string(kSecondPick) + " lclick 400 " +
               std::to_string(OptionMiddle(c.night, kSecondChoiceCount)) + "\n";
+        if (notice) in += std::to_string(kNoticeClick) + " lclick 400 300\n";
         std::vector<std::string> options = kPlayOptions;
         options.insert(options.end(), {"--until-ms", std::to_string(kUntil)});
         CPlayResult r = RunTovelPlay(game.Path(), in, options);
-        ExpectPlayedToTheEnd(r, game);
+        ExpectPlayedToTheEnd(r, game, notice);
         const std::string global = game.Global();
         EXPECT_EQ(FlagsSet(global, kAfternoonFlag, 3), std::vector<int>{c.afternoon});
         EXPECT_EQ(FlagsSet(global, kEndingFlag, 4), std::vector<int>{c.night});
