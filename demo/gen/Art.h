@@ -37,6 +37,8 @@ void MakeEvents(COutput& out, CTextPainter& text);
 void MakeSlotPages(COutput& out, CTextPainter& text);
 void MakeInterface(COutput& out, CTextPainter& text, const std::string& sourceDir);
 void MakeAction(COutput& out, CTextPainter& text);
+// The action screen: menus, plan list, command buttons, explanations, previews.
+void MakeActionScreen(COutput& out, CTextPainter& text);
 void MakeCinema(COutput& out, CTextPainter& text);
 // The word dictionary, the star guide and its notice.
 void MakeDictionary(COutput& out, CTextPainter& text);

@@ -507,4 +507,5 @@ void MakeInterface(COutput& out, CTextPainter& text, const std::string& sourceDi
     MakeSlotPages(out, text);
     MakeDictionary(out, text);
     MakeAction(out, text);
+    MakeActionScreen(out, text);
 }

@@ -5,6 +5,7 @@
 #include "extras/WordDictionaryScene.h"
 #include "save/SlotScreen.h"
 #include "shell/Scene.h"
+#include "simulation/ActionScene.h"
 #include "story/StoryScene.h"
 #include "ui/LogoScene.h"
 #include "ui/MainMenuScene.h"
@@ -36,6 +37,8 @@ CScene* GameSceneFactory(CApplication* app, int id) {
             return new CIllustratedGuideScene(app);
         case kSceneGuideDisclaimer:
             return new CGuideDisclaimerScene(app);
+        case kSceneCalendar:
+            return new CActionScene(app);
         default:
             return nullptr;
     }
