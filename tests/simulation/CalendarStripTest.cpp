@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "media/Display.h"
 #include "media/LayerTable.h"
 #include "save/GlobalData.h"
 #include "shell/MainWindow.h"
+#include "simulation/CalendarControls.h"
 #include "simulation/CalendarStrip.h"
 #include "support/AppHarness.h"
 #include "support/TestPictures.h"
@@ -148,6 +152,169 @@ TEST_F(CalendarStripDrawTest, FreshCalendarLabelsDatesAndPlates) {
     EXPECT_EQ(At(50 + 28 * 23 + 3, 5), 0x100080u);
     strip.Release(*app->Layers());
     EXPECT_FALSE(strip.shown);
+    EXPECT_EQ(app->Layers()->Layer(CCalendarStrip::kLayer).surface, nullptr);
+}
+
+// The arrows and the unit buttons: columns of three frames, each frame of its own colour.
+class CalendarControlsTest : public CalendarStripDrawTest {
+  protected:
+    void WriteControlPictures() {
+        const std::string a = "interface/action/";
+        auto frames = [](int, int y) { return 0x202020u * (1 + y / 30); };
+        WritePicture(a + "return.bmp", 32, 90, frames);
+        WritePicture(a + "send.bmp", 32, 90, frames);
+        for (const char* b : {"button01.bmp", "button02.bmp", "button03.bmp"})
+            WritePicture(a + b, 60, 72, [](int, int y) { return 0x202020u * (1 + y / 24); });
+    }
+    // The application, its pictures and controls whose sounds are recorded.
+    CCalendarControls& Begin(int unit) {
+        WriteStripPictures();
+        WriteControlPictures();
+        Start();
+        Frames(1);
+        app->GetGlobalData()->ResetGlobalData();
+        app->GetGlobalData()->SetVariable(gd::kVarScrollUnit, unit);
+        controls = std::make_unique<CCalendarControls>(app->Layers(), app->MainWindow()->GetDisplay(),
+                                                       app->GetGlobalData(),
+                                                       [this](int ch) { sounds.push_back(ch); });
+        controls->LoadControls();
+        return *controls;
+    }
+    std::vector<int> Frames3() const {
+        return {controls->ArrowFrame(0), controls->ArrowFrame(1), controls->UnitFrame(0),
+                controls->UnitFrame(1), controls->UnitFrame(2)};
+    }
+    std::unique_ptr<CCalendarControls> controls;
+    std::vector<int> sounds;
+};
+
+TEST_F(CalendarControlsTest, LoadPlacesTheControlsAndShowsTheSelectedUnit) {
+    for (int unit : {0, 1, 2}) {
+        SCOPED_TRACE(unit);
+        CCalendarControls& c = Begin(unit);
+        const CLayerTable& layers = *app->Layers();
+        EXPECT_EQ(layers.Layer(498).dest, (CRect{0, 456, 32, 486}));
+        EXPECT_EQ(layers.Layer(499).dest, (CRect{35, 456, 67, 486}));
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(layers.Layer(495 + i).dest, (CRect{736, 478 + 24 * i, 796, 502 + 24 * i}));
+            EXPECT_EQ(c.UnitFrame(i), i == unit ? 2 : 0);
+            EXPECT_EQ(layers.Layer(495 + i).source.Height(), 24);
+        }
+        EXPECT_EQ(c.ArrowFrame(0), 0);
+        EXPECT_EQ(c.ArrowFrame(1), 0);
+        EXPECT_TRUE(sounds.empty());
+        c.ReleaseControls();
+        for (int n = 495; n <= 499; ++n) EXPECT_EQ(layers.Layer(n).surface, nullptr) << n;
+        controls.reset();
+        app.reset();
+    }
+}
+
+TEST_F(CalendarControlsTest, PointerEntersArrowsAndButtons) {
+    CCalendarControls& c = Begin(1);
+    EXPECT_FALSE(c.OnMouseMove(400, 300));
+    EXPECT_EQ(Frames3(), (std::vector<int>{0, 0, 0, 2, 0}));
+    // Entering the left arrow (its right edge is inside) sounds once; moving within it is quiet.
+    EXPECT_TRUE(c.OnMouseMove(32, 470));
+    EXPECT_EQ(c.HoveredArrow(), 0);
+    EXPECT_TRUE(c.OnMouseMove(10, 460));
+    EXPECT_EQ(sounds, std::vector<int>{58});
+    EXPECT_EQ(Frames3(), (std::vector<int>{1, 0, 0, 2, 0}));
+    // Straight onto the right arrow: the left one back to normal.
+    c.OnMouseMove(40, 460);
+    EXPECT_EQ(sounds, (std::vector<int>{58, 58}));
+    EXPECT_EQ(Frames3(), (std::vector<int>{0, 1, 0, 2, 0}));
+    // The selected unit (block) stays selected and says nothing; the day button lights up.
+    c.OnMouseMove(750, 510);
+    EXPECT_EQ(c.HoveredArrow(), -1);
+    EXPECT_EQ(c.HoveredUnit(), 1);
+    EXPECT_EQ(sounds.size(), 2u);
+    EXPECT_EQ(Frames3(), (std::vector<int>{0, 0, 0, 2, 0}));
+    c.OnMouseMove(750, 530);
+    EXPECT_EQ(sounds, (std::vector<int>{58, 58, 58}));
+    EXPECT_EQ(Frames3(), (std::vector<int>{0, 0, 0, 2, 1}));
+    EXPECT_FALSE(c.OnMouseMove(600, 300));
+    EXPECT_EQ(c.HoveredUnit(), -1);
+    EXPECT_EQ(Frames3(), (std::vector<int>{0, 0, 0, 2, 0}));
+}
+
+TEST_F(CalendarControlsTest, ChoosingAUnitWritesTheGlobalWord) {
+    CCalendarControls& c = Begin(0);
+    // The selected button does nothing.
+    EXPECT_TRUE(c.OnLButtonDown(740, 480));
+    EXPECT_TRUE(sounds.empty());
+    // The day button, at its bottom-right edge.
+    EXPECT_TRUE(c.OnLButtonDown(796, 550));
+    EXPECT_EQ(sounds, std::vector<int>{59});
+    EXPECT_EQ(app->GetGlobalData()->Variable(gd::kVarScrollUnit), 2);
+    EXPECT_EQ(app->GetGlobalData()->Word(1400), 2);
+    EXPECT_EQ(Frames3(), (std::vector<int>{0, 0, 0, 0, 2}));
+    // Outside every control nothing changes.
+    EXPECT_FALSE(c.OnLButtonDown(797, 551));
+    EXPECT_EQ(c.ScrollUnit(), 2);
+    EXPECT_EQ(sounds.size(), 1u);
+}
+
+TEST_F(CalendarControlsTest, HeldArrowScrollsEveryFrameUntilReleased) {
+    CCalendarControls& c = Begin(CCalendarStrip::kUnitBlock);
+    c.ResetView(2);
+    c.strip.viewHour = 13;
+    c.DrawStrip();
+    ASSERT_TRUE(c.strip.shown);
+    c.ScrollCalendar();  // nothing held: no move
+    EXPECT_EQ(c.strip.viewDay, 2);
+    EXPECT_EQ(c.strip.viewHour, 13);
+    EXPECT_TRUE(c.OnLButtonDown(5, 470));
+    EXPECT_TRUE(c.Held(0));
+    c.ScrollCalendar();
+    EXPECT_EQ(c.ArrowFrame(0), 2);
+    EXPECT_EQ(c.strip.viewDay, 2);
+    EXPECT_EQ(c.strip.viewHour, 8);
+    c.ScrollCalendar();  // a block back from day 2 hour 8: the first view
+    EXPECT_EQ(c.strip.viewDay, 1);
+    EXPECT_EQ(c.strip.viewHour, 21);
+    c.ScrollCalendar();
+    EXPECT_EQ(c.strip.viewDay, 1);
+    EXPECT_EQ(c.strip.viewHour, 21);
+    c.OnLButtonUp();
+    EXPECT_FALSE(c.Held(0));
+    EXPECT_EQ(c.ArrowFrame(0), 1);
+    // By day to the last view, the right arrow pressed while held.
+    app->GetGlobalData()->SetVariable(gd::kVarScrollUnit, CCalendarStrip::kUnitDay);
+    c.OnLButtonDown(60, 480);
+    for (int i = 0; i < 15; ++i) c.ScrollCalendar();
+    EXPECT_EQ(c.ArrowFrame(1), 2);
+    EXPECT_EQ(c.strip.viewDay, 13);
+    EXPECT_EQ(c.strip.viewHour, 21);
+    c.OnLButtonUp();
+    EXPECT_EQ(c.ArrowFrame(1), 1);
+    c.OnMouseMove(400, 300);
+    EXPECT_EQ(c.ArrowFrame(0), 0);
+    EXPECT_EQ(c.ArrowFrame(1), 0);
+    // The strip follows the view: the last column is day index 13's evening, a whole block.
+    EXPECT_EQ(At(50 + 28 * 23 + 3, 5), 0x400080u);
+}
+
+TEST_F(CalendarControlsTest, ViewStartAndRebuildAfterADepthChange) {
+    CCalendarControls& c = Begin(0);
+    for (auto [storyDay, want] : {std::pair{-3, 1}, {0, 1}, {1, 1}, {6, 6}}) {
+        c.ResetView(storyDay);
+        EXPECT_EQ(c.strip.viewDay, want);
+        EXPECT_EQ(c.strip.viewHour, 21);
+    }
+    c.ResetView(1);
+    c.OnDisplayModeChanged();  // not shown: nothing built
+    EXPECT_EQ(app->Layers()->Layer(CCalendarStrip::kLayer).surface, nullptr);
+    app->GetGlobalData()->SetVariable(gd::VarCalendarCell(1, 0, 0), 0);
+    c.DrawStrip();
+    // A cell written after the strip was built shows once it is rebuilt.
+    app->GetGlobalData()->SetVariable(gd::VarCalendarCell(1, 0, 0), 1);
+    EXPECT_EQ(At(50 + 28 * 12 + 3, 32 + 3), kPanel);
+    c.OnDisplayModeChanged();
+    EXPECT_EQ(At(50 + 28 * 12 + 3, 32 + 3), kPlate1);
+    c.ReleaseStrip();
+    EXPECT_FALSE(c.strip.shown);
+    c.OnDisplayModeChanged();
     EXPECT_EQ(app->Layers()->Layer(CCalendarStrip::kLayer).surface, nullptr);
 }
 
