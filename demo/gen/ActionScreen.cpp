@@ -20,7 +20,7 @@ const std::string kDir = "interface/action/";
 // A menu item: three frames of Plates' normal, highlighted and unavailable looks (its frames 0, 1, 3).
 CCanvas Item(CTextPainter& text, int w, const std::string& label, CRgba accent) {
     constexpr int kFrame = 36;
-    const CCanvas four = Plates(text, w, kFrame, 4, label, 16, 9, accent, true);
+    const CCanvas four = Plates(text, w, kFrame, 4, label, 15, 9, accent, true);
     CCanvas c(w, 3 * kFrame);
     const int from[3] = {0, 1, 3};
     for (int f = 0; f < 3; ++f) c.Draw(four.Crop(0, from[f] * kFrame, w, kFrame), 0, f * kFrame);
@@ -138,6 +138,11 @@ void MakeExplanations(COutput& out, CTextPainter& text) {
         [](float x, float y) { return std::fabs(sdf::RoundRect(x, y, 1, 1, 559, 35, 3)) - 0.6f; },
         WithAlpha(kGold, 0.85f));
     Star(frame, 10, 18, 4, kGold);
+    // What the frame says while no explanation covers it (they are drawn at 24, 382: 16, 6 here).
+    CTextStyle hint;
+    hint.weight = 600;
+    text.Draw(frame, 24, 9, "四つの時間の行き先を選ぼう。右クリックで、ひとつ前に戻せる。", 16, Hex(0xb8c4e8),
+              hint);
     out.Picture(kDir + "t000.bmp", frame, false);
     const char* texts[20] = {
         "今の時間は、部員を訪ねることができない。",
