@@ -84,7 +84,21 @@ void MakeNeta(COutput& out, CTextPainter& text) {
             0, 0, 12, 12, [star](float x, float y) { return PolygonDistance(star, x, y); }, col);
         out.Picture("interface/action/netap_p" + std::to_string(p) + ".bmp", c, true);
     }
-    out.Picture("interface/action/netap_g.bmp", RowFrame(214, 36, WithAlpha(Hex(0x9ad0ff), 0.8f)), true);
+    // The frame shows the ten places of the pips, faintly, where the pips go (x from the panel's 576,
+    // even pips at the row's top, odd ones 5 lower).
+    CCanvas frame = RowFrame(214, 36, WithAlpha(Hex(0x9ad0ff), 0.8f));
+    const int pipX[10] = {757, 744, 737, 724, 717, 704, 697, 684, 677, 664};  // pips 10 down to 1
+    for (int i = 10; i >= 1; --i) {
+        const float cx = pipX[10 - i] - 576 + 6.0f, cy = (i % 2 ? 5 : 0) + 6.0f;
+        frame.FillSolid(
+            cx - 6, cy - 6, cx + 6, cy + 6, [=](float x, float y) { return sdf::Circle(x, y, cx, cy, 3.2f); },
+            Hex(0x05060f, 0.85f));
+        frame.FillSolid(
+            cx - 6, cy - 6, cx + 6, cy + 6,
+            [=](float x, float y) { return std::fabs(sdf::Circle(x, y, cx, cy, 3.2f)) - 0.4f; },
+            Hex(0x9ad0ff, 0.45f));
+    }
+    out.Picture("interface/action/netap_g.bmp", frame, true);
 }
 
 void MakeTimeBar(COutput& out, CTextPainter& text) {
@@ -123,4 +137,5 @@ void MakeAction(COutput& out, CTextPainter& text) {
     MakeTrust(out, text);
     MakeNeta(out, text);
     MakeTimeBar(out, text);
+    MakeCalendarStrip(out, text);
 }

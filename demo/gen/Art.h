@@ -39,6 +39,8 @@ void MakeInterface(COutput& out, CTextPainter& text, const std::string& sourceDi
 void MakeAction(COutput& out, CTextPainter& text);
 // The action screen: menus, plan list, command buttons, explanations, previews.
 void MakeActionScreen(COutput& out, CTextPainter& text);
+// The calendar strip: panels, hour and date labels, plates, scroll arrows and unit buttons.
+void MakeCalendarStrip(COutput& out, CTextPainter& text);
 void MakeCinema(COutput& out, CTextPainter& text);
 // The word dictionary, the star guide and its notice.
 void MakeDictionary(COutput& out, CTextPainter& text);

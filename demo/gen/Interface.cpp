@@ -282,8 +282,19 @@ void MakeOptions(COutput& out, CTextPainter& text, const std::string& sourceDir)
 }
 
 void MakePrologue(COutput& out, CTextPainter& text, const std::string& sourceDir) {
+    // The night over the hill: a gradient sky, a faint band of the Milky Way across it, stars small and
+    // large, and the dark line of the hill with the town's glow below the names' places.
     CCanvas bg(800, 600);
     bg.VerticalGradient({{0, Hex(0x02030c)}, {0.7f, Hex(0x0c1438)}, {1, Hex(0x1c2250)}});
+    bg.Fill(
+        0, 0, 800, 600, [](float, float) { return -1.0f; },
+        [](float x, float y) {
+            // Distance from the band's axis, from the lower left to the upper right.
+            const float d = std::fabs((x * 0.55f + y - 520) / 1.14f);
+            const float n = FractalNoise(x / 70, y / 70, 5, 33);
+            const float glow = Clamp01(1 - d / 120) * (0.35f + 0.65f * n);
+            return Hex(0x9aa8e8, 0.22f * glow * glow);
+        });
     for (int i = 0; i < 260; ++i) {
         const float x = HashNoise(i, 1, 91) * 800, y = HashNoise(i, 2, 91) * 600, m = HashNoise(i, 3, 91);
         bg.FillSolid(
@@ -291,20 +302,43 @@ void MakePrologue(COutput& out, CTextPainter& text, const std::string& sourceDir
             [=](float px, float py) { return sdf::Circle(px, py, x, y, 0.5f + m * 1.2f); },
             Hex(0xe8f0ff, 0.4f + 0.6f * m), 1.2f);
     }
+    for (int i = 0; i < 9; ++i) {
+        const float x = 30 + HashNoise(i, 4, 92) * 740, y = 20 + HashNoise(i, 5, 92) * 420;
+        bg.FillSolid(
+            x - 12, y - 12, x + 12, y + 12, [=](float px, float py) { return sdf::Circle(px, py, x, y, 2); },
+            Hex(0xc8d8ff, 0.35f), 9);
+        Star(bg, x, y, 3.5f + HashNoise(i, 6, 92) * 2.5f, Hex(0xf4f6ff, 0.95f));
+    }
+    bg.Fill(
+        0, 470, 800, 600,
+        [](float x, float y) { return 505 + 22 * std::sin(x / 150) + 10 * std::sin(x / 47) - y; },
+        [](float, float y) { return Mix(Hex(0x141a3a), Hex(0x04050c), Clamp01((y - 480) / 90)); }, 1.5f);
+    for (int i = 0; i < 14; ++i) {
+        const float x = 420 + HashNoise(i, 7, 93) * 300, y = 560 + HashNoise(i, 8, 93) * 30;
+        bg.FillSolid(
+            x - 6, y - 6, x + 6, y + 6, [=](float px, float py) { return sdf::Circle(px, py, x, y, 1.2f); },
+            Hex(0xffd890, 0.8f), 2.5f);
+    }
     out.Picture("interface/prologue/bg01.bmp", bg, false);
     const auto rows = ReadTable(sourceDir + "/data/staff.txt");
     if (rows.size() != 8) throw std::runtime_error("staff.txt: eight staff names are needed");
     for (size_t i = 0; i < rows.size(); ++i) {
         CCanvas c(300, 110);
-        const std::string& role = rows[i].at(0);
-        text.Draw(c, 12, 14, role, 18, Hex(0xaab8f0), {});
+        // A soft shade behind the words, so that they read over any part of the sky.
         c.FillSolid(
+            0, 0, 300, 110, [](float x, float y) { return sdf::RoundRect(x, y, 6, 8, 270, 102, 18); },
+            Hex(0x02040f, 0.35f), 14);
+        const std::string& role = rows[i].at(0);
+        Star(c, 20, 24, 6, kGold);
+        text.Draw(c, 32, 14, role, 18, Hex(0xaab8f0), {});
+        c.Fill(
             0, 0, 300, 110, [](float x, float y) { return sdf::Capsule(x, y, 12, 42, 260, 42, 0.6f); },
-            WithAlpha(kGold, 0.8f));
+            [](float x, float) { return WithAlpha(kGold, 0.85f * Clamp01((262 - x) / 120)); });
         CTextStyle st;
         st.weight = 600;
         st.shadow = Hex(0x000000, 0.8f);
         st.shadowBlur = 2;
+        st.bottom = Hex(0xdde4ff);
         for (size_t k = 1; k < rows[i].size(); ++k)
             text.Draw(c, 24, 52 + 30 * static_cast<int>(k - 1), rows[i][k], 24, kWhite, st);
         out.Picture("interface/prologue/staffname0" + std::to_string(i + 1) + ".bmp", c, true);

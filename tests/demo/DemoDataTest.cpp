@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -552,6 +553,87 @@ TEST_F(DemoDataTest, ScriptAssetsAreInTheCatalogues) {
     EXPECT_GE(events, 5);
     EXPECT_GE(sprites, 10);
     EXPECT_GE(music, 5);
+}
+
+// The simulation's pictures: every name the panels, the time bar and the calendar strip load, the alpha
+// pictures with their maps, and the sizes the strip's layout needs (three panels filling 800 pixels as high
+// as the middle one, 24 hour columns beside panel01, four heroines' plates below the labels, the controls
+// three frames high and keyed with pure green).
+TEST_F(DemoDataTest, SimulationPicturesFitTheStrip) {
+    const std::string a = "interface/action/";
+    std::vector<std::string> alpha = {"sinyou_g", "netap_p1", "netap_p2", "netap_g", "t_bar",  "t_gassyuku",
+                                      "t_nichi",  "t_ji",     "t_gozen",  "t_gogo",  "t_yakan"};
+    for (int k = 1; k <= 4; ++k) {
+        alpha.push_back("sin_name" + std::to_string(k));
+        alpha.push_back("netap_name" + std::to_string(k));
+    }
+    for (int l = 1; l <= 5; ++l) alpha.push_back("sin_" + std::to_string(l));
+    for (int d = 0; d < 10; ++d) alpha.push_back("t_0" + std::to_string(d));
+    for (const auto& n : alpha) {
+        EXPECT_NE(Find(a + n + ".bmp"), nullptr) << n;
+        EXPECT_NE(Find(a + n + ".alp"), nullptr) << n;
+    }
+    EXPECT_NE(Find(a + "sin_g.bmp"), nullptr);  // the gauge is plain
+    const CEntry* panel[3] = {Find(a + "panel01.bmp"), Find(a + "panel02.bmp"), Find(a + "panel03.bmp")};
+    for (const CEntry* p : panel) ASSERT_NE(p, nullptr);
+    EXPECT_EQ(panel[0]->width + panel[1]->width + panel[2]->width, 800);
+    const int height = panel[1]->height;
+    const CEntry* label = Find(a + "time08.bmp");
+    const CEntry* plate = Find(a + "plate01.bmp");
+    ASSERT_NE(label, nullptr);
+    ASSERT_NE(plate, nullptr);
+    EXPECT_EQ(panel[0]->width + 24 * label->width, panel[0]->width + panel[1]->width);
+    EXPECT_LE(17 + label->height, 32);
+    EXPECT_LE(32 + 4 * plate->height, height);
+    for (int h : {8, 9, 10, 11, 13, 14, 15, 16, 18, 19, 20, 21}) {
+        char name[40];
+        std::snprintf(name, sizeof name, "%stime%02d.bmp", a.c_str(), h);
+        const CEntry* e = Find(name);
+        ASSERT_NE(e, nullptr) << name;
+        EXPECT_TRUE(e->width == label->width && e->height == label->height) << name;
+    }
+    for (int d = 1; d <= 14; ++d)
+        for (char p : {'a', 'b', 'c'}) {
+            char name[40];
+            std::snprintf(name, sizeof name, "%sdate_%02d%c.bmp", a.c_str(), d, p);
+            const CEntry* e = Find(name);
+            ASSERT_NE(e, nullptr) << name;
+            EXPECT_EQ(e->width, 4 * label->width) << name;
+            EXPECT_GE(e->height, label->height) << name;
+        }
+    for (int i = 1; i <= 8; ++i) {
+        char name[40];
+        std::snprintf(name, sizeof name, "%splate%02d.bmp", a.c_str(), i);
+        const CEntry* e = Find(name);
+        ASSERT_NE(e, nullptr) << name;
+        EXPECT_TRUE(e->width == plate->width && e->height == plate->height) << name;
+    }
+    // The controls: arrows at 0 and 35 from y 456 (at most 35 wide, a frame within the screen), unit buttons
+    // from 736 (at most 64 wide) 24 apart; each a column of three frames with the key colour in its corner
+    // and not in its middle.
+    struct {
+        const char* name;
+        int maxWidth, maxFrame;
+    } controls[] = {{"return", 35, 144},
+                    {"send", 35, 144},
+                    {"button01", 64, 24},
+                    {"button02", 64, 24},
+                    {"button03", 64, 24}};
+    for (const auto& c : controls) {
+        CBmpImage image;
+        ASSERT_TRUE(image.Load(a + c.name + ".bmp")) << c.name;
+        EXPECT_LE(image.Width(), c.maxWidth) << c.name;
+        EXPECT_EQ(image.Height() % 3, 0) << c.name;
+        EXPECT_LE(image.Height() / 3, c.maxFrame) << c.name;
+        EXPECT_EQ(Find(a + c.name + ".alp"), nullptr) << c.name;
+        for (int f = 0; f < 3; ++f) {
+            const uint8_t* corner = image.Row24(f * image.Height() / 3);
+            EXPECT_TRUE(corner[0] == 0 && corner[1] == 255 && corner[2] == 0) << c.name << " frame " << f;
+            const uint8_t* middle =
+                image.Row24(f * image.Height() / 3 + image.Height() / 6) + image.Width() / 2 * 3;
+            EXPECT_FALSE(middle[0] == 0 && middle[1] == 255 && middle[2] == 0) << c.name << " frame " << f;
+        }
+    }
 }
 
 TEST(DemoGeneratorTest, SecondRunGivesTheSameBytes) {

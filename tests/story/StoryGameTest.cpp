@@ -2,6 +2,7 @@
 // planning table, the scenes called from scripts and a staff-name sequence.
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "../sound/OggTestFiles.h"
 #include "media/Backdrop.h"
@@ -131,6 +132,117 @@ TEST_F(StoryGameTest, AnimatedTrustCountsUpWithItsSoundsAndWaits) {
     EXPECT_EQ(Var(50), 1);
     EXPECT_TRUE(platform.Window().MenuItemEnabled(menu::kSave));
     EXPECT_EQ(Layer(901).surface, nullptr);
+}
+
+// +50 counted up point by point rises twice (one call would rise once); an out heroine is shown at level 1
+// with an empty gauge whatever she had; each step comes every second frame.
+TEST_F(StoryGameTest, AnimatedFiftyRisesTwiceAndAnOutHeroineShowsLevelOne) {
+    WritePanelPictures();
+    // The level pictures told apart by their widths.
+    for (int l = 1; l <= 5; ++l)
+        WritePicture("interface/action/sin_" + std::to_string(l) + ".bmp", 20 + l, 10, Red, 255);
+    WriteSound("snd/sys/se05.ogg");
+    WriteSound("snd/sys/se06.ogg");
+    BeginWith("#add_and_show_trust 50 7 0 0\n#set_var 50 1\nhello\n", [](GameState& s) {
+        s.vars[gs::VarTrustLevel(1)] = 3;
+        s.vars[gs::VarTrustPoints(1)] = 20;
+        s.flags[gs::FlagOut(1)] = 1;
+    });
+    Frames(1);
+    ASSERT_TRUE(Story()->trustAnimating);
+    EXPECT_EQ(Layer(911).surface->Width(), 23);  // before any step: her recorded level 3
+    // Frames between two steps of heroine 0.
+    auto value = [this] { return Var(gs::VarTrustPoints(0)) + 100 * Var(gs::VarTrustLevel(0)); };
+    int frames = 0, steps = 0, last = value();
+    std::vector<int> gaps;
+    for (int guard = 0; Story()->trustAnimating && guard < 1000; ++guard) {
+        Frames(1);
+        ++frames;
+        const int now = value();
+        if (now != last) {
+            if (steps++ > 0) gaps.push_back(frames);
+            frames = 0;
+            last = now;
+        }
+        if (steps == 1) {
+            // After the first step the out heroine is pinned and drawn so.
+            EXPECT_EQ(Var(gs::VarTrustLevel(1)), 1);
+            EXPECT_EQ(Var(gs::VarTrustPoints(1)), 0);
+            EXPECT_EQ(Layer(911).surface->Width(), 21);
+            EXPECT_EQ(Layer(912).surface, nullptr);
+        }
+    }
+    EXPECT_FALSE(Story()->trustAnimating);
+    EXPECT_EQ(steps, 50);
+    EXPECT_EQ(gaps, std::vector<int>(49, 2));
+    EXPECT_EQ(Var(gs::VarTrustLevel(0)), 3);
+    EXPECT_EQ(Var(gs::VarTrustPoints(0)), 6);
+    EXPECT_EQ(SoundOps(70, "play"), 1);
+    EXPECT_EQ(SoundOps(71, "load", "se05"), 2);  // 1 -> 2 at 14 points, 2 -> 3 at 30 more
+    EXPECT_EQ(SoundOps(71, "play"), 2);
+    Frames(1);
+    EXPECT_EQ(Var(50), 1);
+}
+
+TEST_F(StoryGameTest, AnimatedTrustIsSilentWhenAllFourAreOut) {
+    WritePanelPictures();
+    WriteSound("snd/sys/se06.ogg");
+    BeginWith("#add_and_show_trust 5 5 5 5\n#set_var 50 1\nhello\n", [](GameState& s) {
+        for (int k = 0; k < 4; ++k) s.flags[gs::FlagOut(k)] = 1;
+    });
+    Frames(1);
+    for (int guard = 0; Story()->trustAnimating && guard < 500; ++guard) Frames(1);
+    EXPECT_FALSE(Story()->trustAnimating);
+    EXPECT_EQ(SoundOps(70, "load"), 0);
+    EXPECT_EQ(SoundOps(70, "play"), 0);
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(Var(gs::VarTrustPoints(k)), 0) << k;
+}
+
+// The neta display: the count sound at every step while a count is left, every third frame; the
+// opening sound when a heroine reaches her threshold (7 for heroine 0) on a rising step; a falling
+// count held at 0.
+TEST_F(StoryGameTest, AnimatedNetaCountsEveryThirdFrameAndSoundsAtTheThreshold) {
+    WritePanelPictures();
+    WriteSound("snd/sys/se07.ogg");
+    WriteSound("snd/sys/se09.ogg");
+    BeginWith("#add_and_show_neta 2 0 -3 0\n#set_var 50 1\nhello\n", [](GameState& s) {
+        s.vars[gs::VarNeta(0)] = 5;
+        s.vars[gs::VarNeta(2)] = 1;
+    });
+    Frames(1);
+    ASSERT_TRUE(Story()->netaAnimating);
+    EXPECT_FALSE(platform.Window().MenuItemEnabled(menu::kLoad));
+    // Heroine 0's row: name 901, pips 10-1 on 902-911, frame 912; pip 6 is not there yet.
+    EXPECT_TRUE(Layer(901).surface != nullptr);
+    EXPECT_TRUE(Layer(907).surface != nullptr);
+    EXPECT_EQ(Layer(906).surface, nullptr);
+    EXPECT_TRUE(Layer(936).surface != nullptr);  // heroine 2's frame
+    // The frames at which heroine 0's neta moves.
+    int frame = 0, last = Var(gs::VarNeta(0));
+    std::vector<int> moves;
+    for (int guard = 0; Story()->netaAnimating && guard < 1000; ++guard) {
+        Frames(1);
+        ++frame;
+        if (Var(gs::VarNeta(0)) == last) continue;
+        last = Var(gs::VarNeta(0));
+        moves.push_back(frame);
+        if (last == 6) {
+            EXPECT_TRUE(Layer(906).surface != nullptr);  // pip 6 drawn at once
+            EXPECT_EQ(Var(gs::VarNeta(2)), 0);
+        }
+    }
+    EXPECT_FALSE(Story()->netaAnimating);
+    EXPECT_EQ(Var(gs::VarNeta(0)), 7);
+    EXPECT_EQ(Var(gs::VarNeta(2)), 0);
+    ASSERT_EQ(moves.size(), 2u);
+    EXPECT_EQ(moves[1] - moves[0], 3);
+    EXPECT_EQ(SoundOps(70, "load", "se07"), 1);
+    EXPECT_EQ(SoundOps(70, "play"), 3);  // three steps with a count left
+    EXPECT_EQ(SoundOps(71, "load", "se09"), 1);
+    EXPECT_EQ(SoundOps(71, "play"), 1);
+    EXPECT_TRUE(platform.Window().MenuItemEnabled(menu::kLoad));
+    Frames(1);
+    EXPECT_EQ(Var(50), 1);
 }
 
 TEST_F(StoryGameTest, SetSelectplaceCharFillsTheFirstFreeAlternative) {
