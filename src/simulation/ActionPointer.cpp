@@ -143,7 +143,10 @@ void CActionScene::PointerOnMain(int x, int y) {
         }
         Play(kHoverChannel);
         Highlight(kMain, 0);
-        OpenOnly(kSchool);
+        // M1 opens and M2-M4 close; the town menu is left as it is.
+        for (int s = kSchool; s < action::kSets; ++s) Forget(s);
+        m_Sets[kSchool]->Show();
+        for (int s = kHeroines; s <= kClubs; ++s) m_Sets[s]->Hide();
         ReleasePreview();
         return;
     }
@@ -197,7 +200,6 @@ void CActionScene::PointerOnSchool(int x, int y) {
         if (!open) return;
         Play(kHoverChannel);
         Highlight(kSchool, 0);
-        Forget(kTown);
         m_Sets[kTown]->Show();
         ReleasePreview();
         return;

@@ -351,6 +351,27 @@ TEST_F(ActionSceneTest, FourRowsThenBackToTenFreesTheFourthRow) {
     EXPECT_EQ(scene.Chosen(0), action::kNoPlace);
 }
 
+// The last hour of a block: two places say a word of their own, the others release the explanation.
+TEST_F(ActionSceneTest, LastRowExplanationsOfTheRooftopAndTheClubRoom) {
+    struct {
+        int hour, item, explanation;
+    } cases[] = {{13, 3, 18}, {8, 3, 18}, {18, 3, 0}, {18, 2, 19}, {13, 2, 0}, {8, 1, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("hour " + std::to_string(c.hour) + " item " + std::to_string(c.item));
+        CActionScene::ResetClassState();
+        app.reset();
+        Enter([&](GameState& s) { s.vars[gs::kVarHour] = c.hour; });
+        MoveToItem(0, 4);
+        for (int r = 0; r < 3; ++r) Click(ItemX(0), ItemY(0, 4));
+        ASSERT_EQ(Scene()->CurrentRow(), 3);
+        MoveToItem(0, 0);
+        Frames(30);
+        MoveToItem(1, c.item);
+        EXPECT_EQ(ExplanationShown(), c.explanation);
+        EXPECT_TRUE(Has(915)) << "the preview all the same";
+    }
+}
+
 TEST_F(ActionSceneTest, DecideCommitsAndCallsTheStory) {
     Enter([](GameState& s) {
         s.vars[gs::VarMeetingPlace(0, 2, 1)] = 2;  // heroine 2 in row 1 (14:00) at place 2
