@@ -56,7 +56,7 @@ bool OrangeHair(int r, int g, int b) {
 bool Gold(int r, int g, int b) {
     return r > 200 && g > 160 && b < 150;
 }
-bool SkyBlue(int r, int g, int b) {
+bool SkyBlue(int r, int, int b) {
     return b > 170 && b > r + 40;
 }
 
