@@ -83,7 +83,7 @@ bool CCalendarControls::OnMouseMove(int x, int y) {
     int arrowUnder = -1;
     for (int a = 0; a < kArrows; ++a) {
         const int layer = kArrowPictures[a].layer;
-        if (Inside(layer, x, y)) {
+        if (Inside(layer, x, y, true)) {
             arrowUnder = a;
             if (a != m_HoveredArrow) {
                 Play(kHoverChannel);
@@ -100,7 +100,7 @@ bool CCalendarControls::OnMouseMove(int x, int y) {
     int unitUnder = -1;
     for (int i = 0; i < kUnits; ++i) {
         const int layer = kUnitPictures[i].layer;
-        if (Inside(layer, x, y)) {
+        if (Inside(layer, x, y, false)) {
             unitUnder = i;
             // The selected unit cannot be chosen again: it stays pressed and says nothing.
             if (i != m_HoveredUnit && i != unit) {
@@ -118,13 +118,13 @@ bool CCalendarControls::OnMouseMove(int x, int y) {
 bool CCalendarControls::OnLButtonDown(int x, int y) {
     bool onControl = false;
     for (int a = 0; a < kArrows; ++a)
-        if (Inside(kArrowPictures[a].layer, x, y)) {
+        if (Inside(kArrowPictures[a].layer, x, y, true)) {
             m_Held[a] = true;
             onControl = true;
         }
     const int unit = ScrollUnit();
     for (int i = 0; i < kUnits; ++i) {
-        if (!Inside(kUnitPictures[i].layer, x, y)) continue;
+        if (!Inside(kUnitPictures[i].layer, x, y, false)) continue;
         onControl = true;
         if (i == unit || !m_Global) continue;
         Play(kUnitChannel);
@@ -165,10 +165,11 @@ int CCalendarControls::UnitFrame(int unit) const {
     return unit >= 0 && unit < kUnits ? FrameOf(kUnitPictures[unit].layer) : -1;
 }
 
-bool CCalendarControls::Inside(int layer, int x, int y) const {
+bool CCalendarControls::Inside(int layer, int x, int y, bool edgesIn) const {
     if (!m_Layers || !m_Layers->Layer(layer).surface) return false;
     const CRect& r = m_Layers->Layer(layer).dest;
-    return x >= r.left && x <= r.right && y >= r.top && y <= r.bottom;
+    const int e = edgesIn ? 1 : 0;
+    return x >= r.left && x < r.right + e && y >= r.top && y < r.bottom + e;
 }
 
 void CCalendarControls::SetFrame(int layer, int frame) {

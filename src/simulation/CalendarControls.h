@@ -65,8 +65,9 @@ class CCalendarControls {
     CCalendarStrip strip;
 
   private:
-    // Whether (x, y) is inside the layer's destination rectangle, edges included.
-    bool Inside(int layer, int x, int y) const;
+    // Whether (x, y) is inside the layer's destination rectangle: the arrows count their right and bottom
+    // edges in; the unit buttons, which touch one another, do not, so a point is on one button at most.
+    bool Inside(int layer, int x, int y, bool edgesIn) const;
     void SetFrame(int layer, int frame);
     int FrameOf(int layer) const;
     void Play(int channel) const;

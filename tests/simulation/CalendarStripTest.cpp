@@ -243,16 +243,22 @@ TEST_F(CalendarControlsTest, ChoosingAUnitWritesTheGlobalWord) {
     // The selected button does nothing.
     EXPECT_TRUE(c.OnLButtonDown(740, 480));
     EXPECT_TRUE(sounds.empty());
-    // The day button, at its bottom-right edge.
-    EXPECT_TRUE(c.OnLButtonDown(796, 550));
+    // The buttons touch: the row where the block button ends and the day button starts is the day
+    // button's alone.
+    EXPECT_TRUE(c.OnLButtonDown(795, 526));
     EXPECT_EQ(sounds, std::vector<int>{59});
     EXPECT_EQ(app->GetGlobalData()->Variable(gd::kVarScrollUnit), 2);
     EXPECT_EQ(app->GetGlobalData()->Word(1400), 2);
     EXPECT_EQ(Frames3(), (std::vector<int>{0, 0, 0, 0, 2}));
-    // Outside every control nothing changes.
-    EXPECT_FALSE(c.OnLButtonDown(797, 551));
+    // Outside every control (right of the buttons, below the last) nothing changes.
+    EXPECT_FALSE(c.OnLButtonDown(796, 530));
+    EXPECT_FALSE(c.OnLButtonDown(740, 550));
     EXPECT_EQ(c.ScrollUnit(), 2);
     EXPECT_EQ(sounds.size(), 1u);
+    // The pointer on that shared row enters one button only.
+    c.OnMouseMove(740, 502);
+    EXPECT_EQ(c.HoveredUnit(), 1);
+    EXPECT_EQ(sounds, (std::vector<int>{59, 58}));
 }
 
 TEST_F(CalendarControlsTest, HeldArrowScrollsEveryFrameUntilReleased) {
