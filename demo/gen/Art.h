@@ -37,6 +37,8 @@ void MakeEvents(COutput& out, CTextPainter& text);
 void MakeSlotPages(COutput& out, CTextPainter& text);
 void MakeInterface(COutput& out, CTextPainter& text, const std::string& sourceDir);
 void MakeAction(COutput& out, CTextPainter& text);
+// The action screen: menus, plan list, command buttons, explanations, previews.
+void MakeActionScreen(COutput& out, CTextPainter& text);
 // The calendar strip: panels, hour and date labels, plates, scroll arrows and unit buttons.
 void MakeCalendarStrip(COutput& out, CTextPainter& text);
 void MakeCinema(COutput& out, CTextPainter& text);

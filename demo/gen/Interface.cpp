@@ -196,11 +196,16 @@ void MakeMainMenu(COutput& out, CTextPainter& text) {
         kGold);
     out.Picture("interface/mainmenu/tutorial02.bmp", marker, true);
 
+    // The rows' shade fades out to the right, so that a column opened beside this one (the action
+    // screen's town places, 131 pixels further right) is not darkened by it.
     CCanvas frame(264, 400);
     for (int r = 0; r < 10; ++r)
         frame.Fill(
             0, r * 40, 264, r * 40 + 40, [](float x, float) { return std::max(-x, x - 264); },
-            [](float x, float) { return Hex(0x0a0f2a, 0.55f + 0.2f * (x / 264)); }, 1);
+            [](float x, float) {
+                return Hex(0x0a0f2a, (0.55f + 0.2f * (x / 264)) * (1 - SmoothStep(100, 130, x)));
+            },
+            1);
     frame.FillSolid(
         0, 0, 264, 400, [](float x, float y) { return std::fabs(x - 1.5f) - 1.0f + 0 * y; },
         WithAlpha(kGold, 0.8f));
@@ -541,4 +546,5 @@ void MakeInterface(COutput& out, CTextPainter& text, const std::string& sourceDi
     MakeSlotPages(out, text);
     MakeDictionary(out, text);
     MakeAction(out, text);
+    MakeActionScreen(out, text);
 }

@@ -9,6 +9,7 @@
 #include "gallery/SwimsuitGalleryScene.h"
 #include "save/SlotScreen.h"
 #include "shell/Scene.h"
+#include "simulation/ActionScene.h"
 #include "story/StoryScene.h"
 #include "ui/LogoScene.h"
 #include "ui/MainMenuScene.h"
@@ -48,6 +49,8 @@ CScene* GameSceneFactory(CApplication* app, int id) {
             return new CStaffRollScene(app);
         case kSceneNotice:
             return new CNoticeScene(app);
+        case kSceneCalendar:
+            return new CActionScene(app);
         default:
             return nullptr;
     }

@@ -370,7 +370,19 @@ TEST_F(DemoDataTest, ScriptsNameExistingFilesAndUseTheCommands) {
         ASSERT_TRUE(OpenScriptFile(e.kind == "scr" ? path.substr(0, path.size() - 3) + "txt" : path, text));
         const auto lines = ScriptLines(SjisToUtf8(std::string(text.buffer.data(), text.size)));
         bool inSelect = false, nameLine = false;
+        int placeLines = 0;  // the table of #set_selectplace_char: picture number, background, figure, ...
         for (const auto& f : lines) {
+            if (placeLines > 0) {
+                --placeLines;
+                SCOPED_TRACE(path + ": place line " + f[0] + " " + f[1] + " " + f[2]);
+                const int number = std::atoi(f[0].c_str());
+                EXPECT_TRUE(number == -1 || (number >= 0 && number <= 22));
+                if (number == -1) continue;
+                EXPECT_NE(Find(f[1]), nullptr);
+                EXPECT_NE(Find(f[2]), nullptr);
+                EXPECT_NE(Find(f[2].substr(0, f[2].size() - 3) + "alp"), nullptr);
+                continue;
+            }
             // The speaker of a message: the line after #text, or the first word of a text line.
             if (nameLine) {
                 nameLine = false;
@@ -398,6 +410,7 @@ TEST_F(DemoDataTest, ScriptsNameExistingFilesAndUseTheCommands) {
             if (f[0].empty() || f[0][0] != '#') continue;
             commands.insert(f[0]);
             if (f[0] == "#select") inSelect = true;
+            if (f[0] == "#set_selectplace_char") placeLines = 16;
             if (f[0] == "#load" && f[1] != "") {
                 EXPECT_NE(Find(picture(f[2])), nullptr);
             }
@@ -430,6 +443,9 @@ TEST_F(DemoDataTest, ScriptsNameExistingFilesAndUseTheCommands) {
     for (int t = 0; t <= 30; ++t) EXPECT_TRUE(updateTypes.count(t)) << "#update type " << t;
     for (const auto& j : jumps) EXPECT_TRUE(labels.count(j)) << "no label for " << j;
     for (const char* c : {"#text",
+                          "#selectplace",
+                          "#set_selectplace_char",
+                          "#set_selectplace_char_plate",
                           "#text_nw",
                           "#select",
                           "#call",

@@ -78,6 +78,15 @@ std::string ToTheMainStory(bool shots) {
 }
 constexpr int kStoryFrom = 15000;
 
+// The planning block before the night: the action screen comes up and "部屋で休む" (the main menu's last
+// item, a place for every hour) is chosen for the four hours, then decided; the story goes on about 2.5 s
+// after `at`.
+std::string PlanTheAfternoon(int at) {
+    std::string in = std::to_string(at) + " move 54 285\n";
+    for (int i = 1; i <= 4; ++i) in += std::to_string(at + 300 * i) + " lclick 54 285\n";
+    return in + std::to_string(at + 1500) + " lclick 300 426\n";
+}
+
 struct CRect {
     int left, top, right, bottom;  // right and bottom excluded
 };
@@ -188,16 +197,16 @@ std::vector<int> ExpectedCatalogueFlags(int afternoon, int night) {
     return std::vector<int>(flags.begin(), flags.end());
 }
 
-// What every run to the end shows: the scenes (the staff roll of #ending in between, and the notice
-// screen after it when `notice`), no message box, exit code 0, the story completed, the ending theme
-// heard, the read marks written.
+// What every run to the end shows: the scenes (the action screen of the planning block, the staff roll
+// of #ending, and the notice screen after it when `notice`), no message box, exit code 0, the story
+// completed, the ending theme heard, the read marks written.
 void ExpectPlayedToTheEnd(const CPlayResult& r, const CGameCopy& game, bool notice = false) {
     if (notice)
-        EXPECT_EQ(Scenes(r), (std::vector<long long>{1, 2, 5, 3, 9, 3, 7, 2}))
-            << "logo, title, main menu, story, staff roll, story, notice, title";
+        EXPECT_EQ(Scenes(r), (std::vector<long long>{1, 2, 5, 3, 17, 3, 9, 3, 7, 2}))
+            << "logo, title, main menu, story, action screen, story, staff roll, story, notice, title";
     else
-        EXPECT_EQ(Scenes(r), (std::vector<long long>{1, 2, 5, 3, 9, 3, 2}))
-            << "logo, title, main menu, story, staff roll, story, title";
+        EXPECT_EQ(Scenes(r), (std::vector<long long>{1, 2, 5, 3, 17, 3, 9, 3, 2}))
+            << "logo, title, main menu, story, action screen, story, staff roll, story, title";
     for (const auto& box : r.Events("msgbox")) ADD_FAILURE() << "message box: " << box;
     const auto exits = r.Events("exit");
     ASSERT_EQ(exits.size(), 1u) << r.stderrText;
@@ -236,11 +245,13 @@ std::vector<int> FlagsSet(const std::string& global, int first, int count) {
 // for them, and looks at the screen at chosen moments.
 TEST(DemoE2e, ReadByClicksWithTheFirstOptionsAndLookAtTheScreens) {
     CGameCopy game(TOVEL_DEMO_DIR);
-    constexpr int kFirstPick = 45500;         // the first choice is on screen from about 43.3 s
-    constexpr int kZoomClick = 53000;         // the zoom wait holds from about 50.6 s until this click
-    constexpr int kAltClick = 57500;          // the alternate wait from about 54.5 s
-    constexpr int kSecondPick = 117000;       // the second choice is on screen from about 113.5 s
-    constexpr int kUntil = 136000 + kRollMs;  // the title comes back at about 263 s, after the roll
+    constexpr int kFirstPick = 45500;  // the first choice is on screen from about 43.3 s
+    constexpr int kZoomClick = 53000;  // the zoom wait holds from about 50.6 s until this click
+    constexpr int kAltClick = 57500;   // the alternate wait from about 54.5 s
+    constexpr int kPlanAt = 90800;     // the action screen from about 89.7 s
+    constexpr int kPlanShift = 7200;   // what the planning block adds to the rest of the story
+    constexpr int kSecondPick = 117000 + kPlanShift;  // the second choice is on screen from about 120.7 s
+    constexpr int kUntil = 136000 + kPlanShift + kRollMs;  // the title comes back after the roll
     std::string in = ToTheMainStory(true);
     for (int t = kStoryFrom; t < kUntil - 1000; t += 450)
         in += std::to_string(t) + (t < kSecondPick ? " lclick 400 " + std::to_string(kNeutralY) : " key 32") +
@@ -253,6 +264,7 @@ TEST(DemoE2e, ReadByClicksWithTheFirstOptionsAndLookAtTheScreens) {
           std::to_string(kViewButtonY) + "\n";
     in += std::to_string(kSecondPick) + " lclick 400 " + std::to_string(OptionMiddle(0, kSecondChoiceCount)) +
           "\n";
+    in += PlanTheAfternoon(kPlanAt);
     const std::pair<const char*, int> shots[] = {
         {"classroom", 26000},            // 茉莉 surprised in the morning classroom, speaking
         {"choice1", kFirstPick - 300},   // the afternoon's three options over the shaded classroom
@@ -260,10 +272,10 @@ TEST(DemoE2e, ReadByClicksWithTheFirstOptionsAndLookAtTheScreens) {
         {"viewwait", kZoomClick - 100},  // waiting for the zoom view: the normal view
         {"zoom", kAltClick - 100},       // the zoom view, scrolled to the cursor, waiting for the alternate
         {"zoomalt", kAltClick + 1500},   // the zoom and the alternate view together
-        {"hill", kAltClick + 49500},     // three of them on the night hill
-        {"choice2", kSecondPick - 300},  // the night's four options
-        {"ending", kSecondPick + 3000},  // 茉莉's ending picture
-        {"again", kUntil - 500},         // the title again
+        {"hill", kAltClick + 49500 + kPlanShift},  // three of them on the night hill
+        {"choice2", kSecondPick - 300},            // the night's four options
+        {"ending", kSecondPick + 3000},            // 茉莉's ending picture
+        {"again", kUntil - 500},                   // the title again
     };
     for (const auto& [name, t] : shots) in += std::to_string(t) + " shot " + name + ".png\n";
     std::vector<std::string> options = kPlayOptions;
@@ -286,9 +298,9 @@ TEST(DemoE2e, ReadByClicksWithTheFirstOptionsAndLookAtTheScreens) {
     // The scripts read, in the order they were first read; the lines of the branches not taken and of
     // blocks are not marked.
     const CReadFile read(game);
-    EXPECT_EQ(read.Scripts(),
-              (std::vector<std::string>{"scr/begin.txt", "scr/sub_intro.txt", "scr/montage.txt",
-                                        "scr/sinario/mat_h_00_01.txt", "scr/epilogue.txt"}));
+    EXPECT_EQ(read.Scripts(), (std::vector<std::string>{"scr/begin.txt", "scr/sub_intro.txt", "scr/plan.txt",
+                                                        "scr/montage.txt", "scr/sinario/mat_h_00_01.txt",
+                                                        "scr/epilogue.txt"}));
     for (int line : {1, 33, 81, 90, 96, 177, 230}) EXPECT_TRUE(read.Read("scr/begin.txt", line)) << line;
     for (int line : {0, 5, 91, 129, 152, 186}) EXPECT_FALSE(read.Read("scr/begin.txt", line)) << line;
     EXPECT_TRUE(read.Read("scr/sinario/mat_h_00_01.txt", 27)) << "its #end";
@@ -406,19 +418,20 @@ TEST(DemoE2e, SkipWithCtrlThroughEveryOtherBranch) {
     struct CCase {
         int afternoon;  // option of the first choice
         int night;      // option of the second choice
+        int planAt;     // the action screen is up (from about 23.8 s, 27.5 s after the rooftop)
     };
-    for (const CCase c : {CCase{1, 1}, CCase{2, 2}, CCase{0, 3}}) {
+    for (const CCase c : {CCase{1, 1, 24800}, CCase{2, 2, 24800}, CCase{0, 3, 28500}}) {
         SCOPED_TRACE("options " + std::to_string(c.afternoon) + ", " + std::to_string(c.night));
         CGameCopy game(TOVEL_DEMO_DIR);
         constexpr int kFirstPick = 22000;   // on screen from about 19.2 s
         constexpr int kZoomClick = 24000;   // the rooftop's zoom wait holds from about 22.9 s
         constexpr int kAltClick = 25500;    // the alternate wait from about 24.1 s
-        constexpr int kSecondPick = 32000;  // on screen from about 30 s at the latest
-        // The title comes back at about 163 s, after the roll; 栞's afternoon ends on the notice screen,
-        // which waits for a click from about 176 s.
+        constexpr int kSecondPick = 35500;  // on screen from about 33.5 s at the latest
+        // The title comes back after the roll; 栞's afternoon ends on the notice screen, which waits for
+        // a click about 13 s after the roll.
         const bool notice = c.afternoon == 1;
-        constexpr int kNoticeClick = 35000 + kRollMs + 15000;
-        const int kUntil = notice ? kNoticeClick + 5000 : 35000 + kRollMs;
+        constexpr int kNoticeClick = 38500 + kRollMs + 15000;
+        const int kUntil = notice ? kNoticeClick + 5000 : 38500 + kRollMs;
         const bool rooftop = c.afternoon == 0;
         std::string in = ToTheMainStory(false);
         for (int t = kStoryFrom; t < kUntil - 1000; t += 500) in += std::to_string(t) + " keydown 17\n";
@@ -432,6 +445,7 @@ TEST(DemoE2e, SkipWithCtrlThroughEveryOtherBranch) {
         }
         in += std::to_string(kSecondPick) + " lclick 400 " +
               std::to_string(OptionMiddle(c.night, kSecondChoiceCount)) + "\n";
+        in += PlanTheAfternoon(c.planAt);
         if (notice) in += std::to_string(kNoticeClick) + " lclick 400 300\n";
         std::vector<std::string> options = kPlayOptions;
         options.insert(options.end(), {"--until-ms", std::to_string(kUntil)});

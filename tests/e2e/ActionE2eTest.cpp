@@ -1,0 +1,268 @@
+// The sample game's planning block through tovel-play: the story (skipped with Ctrl, 芳乃's afternoon)
+// reaches #selectplace; on the action screen four places are chosen by clicks, one of them with a save
+// made on the screen, the last row taken back and chosen again, and the plan decided. The story goes on
+// with the heroine met, and global.sav holds the plates of the meetings. A second run loads the save made
+// on the action screen: the story resumes after #selectplace without a plan and plans again.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/Png.h"
+#include "support/GameCopy.h"
+#include "support/PlayRun.h"
+#include "support/TestPlatform.h"
+
+namespace fs = std::filesystem;
+
+#ifdef TOVEL_DEMO_DIR
+
+namespace {
+
+struct CBox {
+    int left, top, right, bottom;
+};
+
+class CShot {
+  public:
+    explicit CShot(const fs::path& png) { m_Ok = ReadPngRgb32(png.string(), m_Pixels, m_Width, m_Height); }
+    bool Ok() const { return m_Ok && m_Width == 800 && m_Height == 600; }
+    int Count(const CBox& b, const std::function<bool(int, int, int)>& test) const {
+        int n = 0;
+        for (int y = b.top; y < b.bottom; ++y)
+            for (int x = b.left; x < b.right; ++x) {
+                const uint32_t p = m_Pixels[static_cast<size_t>(y) * m_Width + x];
+                n += test((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF) ? 1 : 0;
+            }
+        return n;
+    }
+
+  private:
+    std::vector<uint32_t> m_Pixels;
+    int m_Width = 0, m_Height = 0;
+    bool m_Ok = false;
+};
+
+bool Bright(int r, int g, int b) {
+    return r > 200 && g > 200 && b > 200;
+}
+bool OrangeHair(int r, int g, int b) {
+    return r > 170 && g > 70 && g < 140 && b < 80;
+}
+bool Gold(int r, int g, int b) {
+    return r > 200 && g > 160 && b < 150;
+}
+bool SkyBlue(int r, int, int b) {
+    return b > 170 && b > r + 40;
+}
+
+// The logo and warning skipped, the title clicked, "本編から" chosen; Ctrl skips the story to the afternoon
+// choice, where 芳乃 (the third option) is taken; the planning block comes at about 23.8 s.
+std::string ToThePlanningBlock() {
+    std::string in =
+        "200 lclick 400 300\n2000 lclick 400 300\n6700 lclick 400 300\n10200 move 150 130\n"
+        "11000 move 420 170\n11400 lclick 420 170\n";
+    for (int t = 15000; t <= 23000; t += 500) in += std::to_string(t) + " keydown 17\n";
+    in += "22000 lclick 400 368\n";
+    return in;
+}
+
+// Places on screen (the middle of their menu items at rest): M0 at (34, 110), M1 at (152, 110), M3 at
+// (152, 190), M5 at (283, 110), 40 pixels apart.
+constexpr int kMainX = 54, kSubX = 172, kTownX = 303;
+int MainY(int i) {
+    return 125 + 40 * i;
+}
+int SubY(int top, int i) {
+    return top + 15 + 40 * i;
+}
+const std::string kDecide = "300 426";
+
+std::string Line(int t, const std::string& verb, int x, int y) {
+    return std::to_string(t) + " " + verb + " " + std::to_string(x) + " " + std::to_string(y) + "\n";
+}
+
+// The calendar cell of day index d, hour index s and heroine k in global.sav.
+int Cell(const std::string& global, int d, int s, int k) {
+    const size_t at = 2000 + 4 * static_cast<size_t>(d * 48 + s * 4 + k);
+    int32_t v = 0;
+    std::memcpy(&v, global.data() + at, 4);
+    return v;
+}
+
+std::vector<long long> Scenes(const CPlayResult& r) {
+    std::vector<long long> ids;
+    for (const auto& line : r.Events("scene")) ids.push_back(CPlayResult::IntField(line, "id"));
+    return ids;
+}
+
+long long FirstTime(const CPlayResult& r, const std::string& ev,
+                    const std::function<bool(const std::string&)>& pred, long long after = 0) {
+    for (const auto& line : r.Events(ev))
+        if (CPlayResult::IntField(line, "t") >= after && pred(line)) return CPlayResult::IntField(line, "t");
+    return -1;
+}
+
+class ActionE2e : public ::testing::TestWithParam<int> {};
+
+TEST_P(ActionE2e, PlanTheAfternoonSaveOnTheScreenAndLoadItAgain) {
+    const int depth = GetParam();
+    const std::vector<std::string> options = {"--frame-ms",          "33",     "--depth",
+                                              std::to_string(depth), "--date", "2025-03-05 09:04"};
+    CGameCopy game(TOVEL_DEMO_DIR);
+    const fs::path dir = game.Path();
+    auto shot = [&](int t, const char* name) {
+        return std::to_string(t) + " shot " + (dir / name).string() + "\n";
+    };
+
+    std::string in = ToThePlanningBlock();
+    // The neta panel (main item 1), then the trust panel with the school menu (item 0).
+    in += Line(25000, "move", kMainX, MainY(1)) + shot(26300, "neta.png");
+    in += Line(26500, "move", kMainX, MainY(0)) + shot(27800, "trust.png");
+    // 13:00 the rooftop, where 茉莉 is: her figure over the rooftop's preview.
+    in += Line(28000, "move", kSubX, SubY(110, 2)) + shot(28600, "preview.png");
+    in += Line(29000, "lclick", kSubX, SubY(110, 2));
+    // 14:00: the rooftop is closed in this hour (its explanation; a click does nothing); the library.
+    in += Line(29500, "move", kSubX, SubY(110, 1)) + Line(29800, "move", kSubX, SubY(110, 2));
+    in += shot(30100, "closed.png") + Line(30300, "lclick", kSubX, SubY(110, 2));
+    in += Line(30600, "move", kSubX, SubY(110, 1)) + Line(30900, "lclick", kSubX, SubY(110, 1));
+    // 15:00 芳乃's secret place (the special places' menu, item 2).
+    in += Line(31500, "move", kMainX, MainY(2)) + Line(32500, "move", kSubX, SubY(190, 2));
+    in += Line(33000, "lclick", kSubX, SubY(190, 2));
+    // 16:00 the beach through the town menu.
+    in += Line(33500, "move", kMainX, MainY(0)) + Line(34500, "move", kSubX, SubY(110, 0));
+    in += Line(35500, "move", kTownX, SubY(110, 5)) + shot(36000, "submenu.png");
+    in += Line(36200, "lclick", kTownX, SubY(110, 5));
+    // A save from the menu bar into page 1, row 2, back to the screen.
+    in += "36700 menu 40003\n38200 move 100 125\n38600 move 500 234\n39100 lclick 500 234\n";
+    in += "39500 move 500 290\n40000 rclick 500 290\n";
+    // The last row taken back and chosen again: 星見坂, where 茉莉 is too; then decide.
+    in += Line(41500, "rclick", 600, 300);
+    in += Line(42000, "move", kMainX, MainY(0)) + Line(43000, "move", kSubX, SubY(110, 0));
+    in += Line(44000, "move", kTownX, SubY(110, 6)) + Line(44500, "lclick", kTownX, SubY(110, 6));
+    in += "45000 move " + kDecide + "\n" + shot(46000, "decide.png") + "46200 lclick " + kDecide + "\n";
+    // The story goes on: 茉莉 on the rooftop.
+    for (int t = 47000; t < 52000; t += 700) in += Line(t, "lclick", 400, 180);
+    in += shot(48600, "met.png") + "52500 quit\n";
+    const CPlayResult first = RunTovelPlay(dir, in, options);
+    ASSERT_EQ(first.exitCode, 0) << first.stderrText;
+    EXPECT_TRUE(first.BoxesBesideMissingFiles().empty());
+    for (const auto& box : first.Events("msgbox")) ADD_FAILURE() << "message box: " << box;
+    EXPECT_EQ(Scenes(first), (std::vector<long long>{1, 2, 5, 3, 17, 3}));
+    const long long planAt =
+        FirstTime(first, "scene", [](const std::string& l) { return CPlayResult::IntField(l, "id") == 17; });
+    const long long backAt = FirstTime(
+        first, "scene", [](const std::string& l) { return CPlayResult::IntField(l, "id") == 3; }, planAt);
+    ASSERT_GT(planAt, 23000);
+    ASSERT_LT(planAt, 24800);
+    EXPECT_GE(backAt, 46200);
+    // The choices, the take-back's new choice and the decide played channel 57: six, not seven (the
+    // click on the closed rooftop chose nothing).
+    int chosen = 0;
+    for (const auto& e : first.Events("sound"))
+        if (CPlayResult::IntField(e, "ch") == 57 && CPlayResult::StrField(e, "op") == "play") ++chosen;
+    EXPECT_EQ(chosen, 6);
+    // The script resumed after #selectplace: its chime after the screen.
+    EXPECT_GT(FirstTime(
+                  first, "sound",
+                  [](const std::string& l) {
+                      return CPlayResult::IntField(l, "ch") == 11 &&
+                             CPlayResult::StrField(l, "op") == "load" &&
+                             CPlayResult::StrField(l, "file") == "snd/se/chime.ogg";
+                  },
+                  backAt),
+              0);
+    // The calendar of day 1 (index 0): 茉莉 at 13:00 plate 1, 栞 at 14:00 plate 2, 芳乃 at 15:00 plate 3,
+    // 茉莉 at 16:00 plate 6 (the beach was taken back: 渚's cell keeps the fresh calendar's 8).
+    const std::string global = game.Global();
+    ASSERT_EQ(global.size(), 6000u);
+    EXPECT_EQ(Cell(global, 0, 4, 0), 1);
+    EXPECT_EQ(Cell(global, 0, 5, 1), 2);
+    EXPECT_EQ(Cell(global, 0, 6, 2), 3);
+    EXPECT_EQ(Cell(global, 0, 7, 0), 6);
+    EXPECT_EQ(Cell(global, 0, 7, 3), 8);
+    EXPECT_EQ(Cell(global, 0, 4, 1), 8);
+    // Byte offsets: 茉莉 at 16:00 is word 500 + 28, bytes 2112-2115.
+    EXPECT_EQ(static_cast<uint8_t>(global[2112]), 6);
+    EXPECT_EQ(global[2113] | global[2114] | global[2115], 0);
+    const std::string saves = ReadFileBytes(dir / "sav/savedata.sav");
+    ASSERT_EQ(saves.size(), 30u * 312580u);
+    EXPECT_EQ(saves[312580u * 2], 1);
+
+    {
+        CShot s(dir / "neta.png"), t(dir / "trust.png");
+        ASSERT_TRUE(s.Ok() && t.Ok());
+        EXPECT_GT(s.Count({576, 280, 800, 440}, Bright), 200) << "the neta panel's names";
+        EXPECT_GT(t.Count({584, 280, 800, 440}, Bright), 200) << "the trust panel";
+        EXPECT_GT(t.Count({152, 110, 270, 270}, Bright), 300) << "the school menu open";
+    }
+    {
+        CShot s(dir / "preview.png");
+        ASSERT_TRUE(s.Ok());
+        EXPECT_GT(s.Count({322, 152, 440, 250}, SkyBlue), 3000) << "the rooftop's sky in the preview";
+        EXPECT_GT(s.Count({445, 0, 595, 340}, OrangeHair), 1500) << "茉莉's figure";
+    }
+    {
+        CShot s(dir / "closed.png");
+        ASSERT_TRUE(s.Ok());
+        EXPECT_GT(s.Count({24, 382, 550, 406}, Bright), 150) << "an explanation";
+        // The library's preview stays (栞's); the closed rooftop shows nothing of its own.
+        EXPECT_EQ(s.Count({445, 0, 595, 340}, OrangeHair), 0) << "no 茉莉 on the closed rooftop";
+    }
+    {
+        CShot s(dir / "submenu.png"), d(dir / "decide.png");
+        ASSERT_TRUE(s.Ok() && d.Ok());
+        EXPECT_GT(s.Count({283, 110, 400, 390}, Bright), 600) << "the town menu";
+        EXPECT_GT(s.Count({648, 50, 800, 164}, Bright), 300) << "three rows planned";
+        EXPECT_LT(s.Count({648, 168, 800, 202}, Bright), 40) << "the fourth row free (a few stars)";
+        EXPECT_GT(d.Count({648, 164, 800, 202}, Bright), 100) << "the fourth row planned again";
+        EXPECT_GT(d.Count({280, 416, 404, 446}, Gold), 600) << "decide under the pointer";
+        EXPECT_LT(d.Count({283, 110, 400, 390}, Bright), 60) << "the sub-menus closed (a few stars)";
+    }
+    {
+        CShot s(dir / "met.png");
+        ASSERT_TRUE(s.Ok());
+        EXPECT_GT(s.Count({300, 50, 520, 250}, OrangeHair), 8000) << "茉莉 on the rooftop";
+        EXPECT_GT(s.Count({0, 470, 800, 590}, Bright), 300) << "her words";
+    }
+
+    // Again: the main menu's load item, page 1, row 2. The story resumes after #selectplace with no plan,
+    // goes back to the block's start and calls the action screen again; place 1 four times and decide.
+    std::string in2 =
+        "200 lclick 400 300\n2000 lclick 400 300\n6700 lclick 400 300\n10200 move 150 170\n10600 lclick 150 "
+        "170\n12500 move 100 125\n13000 move 500 234\n13500 lclick 500 234\n";
+    for (int t = 15000; t < 18000; t += 500) in2 += std::to_string(t) + " keydown 17\n";
+    in2 += shot(19500, "again.png") + Line(19600, "move", kMainX, MainY(4));
+    for (int t = 20000; t < 21600; t += 400) in2 += Line(t, "lclick", kMainX, MainY(4));
+    in2 += "22000 lclick " + kDecide + "\n23500 quit\n";
+    const CPlayResult second = RunTovelPlay(dir, in2, options);
+    ASSERT_EQ(second.exitCode, 0) << second.stderrText;
+    EXPECT_TRUE(second.BoxesBesideMissingFiles().empty());
+    const std::vector<long long> scenes = Scenes(second);
+    EXPECT_EQ(scenes, (std::vector<long long>{1, 2, 5, 3, 17, 3}));
+    CShot again(dir / "again.png");
+    ASSERT_TRUE(again.Ok());
+    EXPECT_GT(again.Count({34, 110, 150, 310}, Bright), 400) << "the main menu of the action screen";
+    EXPECT_LT(again.Count({648, 50, 800, 202}, Bright), 60) << "a new plan (a few stars)";
+    // Place 1 has no meetings: the cells of the first run stay.
+    const std::string global2 = game.Global();
+    EXPECT_EQ(Cell(global2, 0, 4, 0), 1);
+    EXPECT_EQ(Cell(global2, 0, 7, 0), 6);
+
+    // Keep the pictures for a look.
+    const fs::path keep = fs::path(TOVEL_BINARY_DIR) / "action-shots" / std::to_string(depth);
+    fs::create_directories(keep);
+    for (const auto& entry : fs::directory_iterator(dir))
+        if (entry.path().extension() == ".png")
+            fs::copy_file(entry.path(), keep / entry.path().filename(), fs::copy_options::overwrite_existing);
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, ActionE2e, ::testing::Values(32, 16));
+
+}  // namespace
+
+#endif
