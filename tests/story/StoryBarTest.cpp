@@ -19,11 +19,6 @@ constexpr int kRate = 22050;
 class StoryBarTest : public CStoryTest {
   protected:
     StoryBarTest() {
-        // Six buttons of 72 x 96: four frames of 24 rows.
-        for (int i = 1; i <= 6; ++i)
-            WritePicture("interface/conversation/button0" + std::to_string(i) + ".bmp", 72, 96,
-                         [](int, int y) { return 0x202020u * static_cast<uint32_t>(1 + y / 24); });
-        WritePicture("interface/recollection/button06.bmp", 72, 96, [](int, int) { return 0x808080u; });
         WriteSound("snd/sys/se03.ogg", 100);
         WriteSound("snd/sys/se04.ogg", 100);
     }
