@@ -41,7 +41,8 @@ constexpr int kSkipX = 764, kSkipY = 468;
 // (y 130) or "本編から" (y 170). The story comes at about 14.7 s.
 std::string ToTheStory(bool prologue) {
     const std::string y = prologue ? "130" : "170";
-    return "200 lclick 400 300\n2000 lclick 400 300\n6700 lclick 400 300\n10200 move 150 130\n11000 move 420 " +
+    return "200 lclick 400 300\n2000 lclick 400 300\n6700 lclick 400 300\n10200 move 150 130\n11000 move "
+           "420 " +
            y + "\n11400 lclick 420 " + y + "\n";
 }
 constexpr int kStoryFrom = 15000;
@@ -203,7 +204,8 @@ std::vector<long long> Plays(const CPlayResult& r, int channel) {
             t.push_back(CPlayResult::IntField(line, "t"));
     return t;
 }
-int Count(const std::vector<uint32_t>& pixels, int l, int t, int r, int b, const std::function<bool(int, int, int)>& f) {
+int Count(const std::vector<uint32_t>& pixels, int l, int t, int r, int b,
+          const std::function<bool(int, int, int)>& f) {
     int n = 0;
     for (int y = t; y < b; ++y)
         for (int x = l; x < r; ++x) {
@@ -222,12 +224,14 @@ TEST(SkipE2e, ASecondPlaythroughSkipsTheReadTextAndStopsAtTheFirstUnreadLine) {
     {
         std::string in = ToTheStory(false);
         for (int t = kStoryFrom; t < 106000; t += 450)
-            in += std::to_string(t) + " lclick " + std::to_string(kPickX) + " " + std::to_string(kPickY) + "\n";
+            in +=
+                std::to_string(t) + " lclick " + std::to_string(kPickX) + " " + std::to_string(kPickY) + "\n";
         for (int t = 106000; t < 123000; t += 450) in += std::to_string(t) + " key 32\n";
         std::vector<std::string> options = kPlayOptions;
         options.insert(options.end(), {"--until-ms", "124000"});
         const CPlayResult r = RunTovelPlay(game.Path(), in, options);
-        EXPECT_EQ(Scenes(r), (std::vector<long long>{1, 2, 5, 3, 2})) << "logo, title, main menu, story, title";
+        EXPECT_EQ(Scenes(r), (std::vector<long long>{1, 2, 5, 3, 2}))
+            << "logo, title, main menu, story, title";
         for (const auto& box : r.Events("msgbox")) ADD_FAILURE() << "message box: " << box;
         EXPECT_EQ(r.exitCode, 0);
     }
@@ -237,8 +241,9 @@ TEST(SkipE2e, ASecondPlaythroughSkipsTheReadTextAndStopsAtTheFirstUnreadLine) {
     EXPECT_EQ(global[1502], 1) << "栞's ending";
     const CReadFile read(game);
     ASSERT_EQ(read.Size(), 2662000u);
-    EXPECT_EQ(read.Scripts(), (std::vector<std::string>{"scr/begin.txt", "scr/sub_intro.txt", "scr/montage.txt",
-                                                        "scr/sinario/sio_h_00_01.txt", "scr/epilogue.txt"}));
+    EXPECT_EQ(read.Scripts(),
+              (std::vector<std::string>{"scr/begin.txt", "scr/sub_intro.txt", "scr/montage.txt",
+                                        "scr/sinario/sio_h_00_01.txt", "scr/epilogue.txt"}));
     // Exactly the lines read: every line but the blocks' and those the jumps passed over.
     const CScriptModel begin("scr/begin.txt"), montage("scr/montage.txt");
     const int helpSio = begin.Find("#label help_sio");
@@ -279,10 +284,13 @@ TEST(SkipE2e, ASecondPlaythroughSkipsTheReadTextAndStopsAtTheFirstUnreadLine) {
     {
         std::string in = ToTheStory(true);
         for (int t = kStoryFrom; t < kFirstSkip - 500; t += 450) in += std::to_string(t) + " key 32\n";
-        in += std::to_string(kFirstSkip) + " lclick " + std::to_string(kSkipX) + " " + std::to_string(kSkipY) + "\n";
+        in += std::to_string(kFirstSkip) + " lclick " + std::to_string(kSkipX) + " " +
+              std::to_string(kSkipY) + "\n";
         in += std::to_string(kFirstSkip + 1000) + " shot skipping.png\n";
-        in += std::to_string(kPick) + " lclick " + std::to_string(kPickX) + " " + std::to_string(kPickY) + "\n";
-        in += std::to_string(kSecondSkip) + " lclick " + std::to_string(kSkipX) + " " + std::to_string(kSkipY) + "\n";
+        in +=
+            std::to_string(kPick) + " lclick " + std::to_string(kPickX) + " " + std::to_string(kPickY) + "\n";
+        in += std::to_string(kSecondSkip) + " lclick " + std::to_string(kSkipX) + " " +
+              std::to_string(kSkipY) + "\n";
         in += std::to_string(kStopped) + " shot stopped.png\n";
         std::vector<std::string> options = kPlayOptions;
         options.insert(options.end(), {"--until-ms", std::to_string(kStopped + 500)});
@@ -314,8 +322,9 @@ TEST(SkipE2e, ASecondPlaythroughSkipsTheReadTextAndStopsAtTheFirstUnreadLine) {
     EXPECT_GT(Count(pixels, 730, 458, 798, 478, pink), 600) << "the skip button pressed";
     EXPECT_EQ(Count(pixels, 730, 482, 798, 598, pink), 0) << "the other buttons";
     ASSERT_TRUE(ReadPngRgb32((game.Path() / "stopped.png").string(), pixels, w, h));
-    EXPECT_GT(Count(pixels, 40, 490, 720, 540, [](int r, int g, int b) { return r > 200 && g > 200 && b > 200; }),
-              300)
+    EXPECT_GT(
+        Count(pixels, 40, 490, 720, 540, [](int r, int g, int b) { return r > 200 && g > 200 && b > 200; }),
+        300)
         << "the memory's first line";
 }
 
