@@ -2,7 +2,8 @@
 // story scene's step, as a frame runs it, with every line marked read while 2000 scripts have read marks,
 // and the same step without marking. Beside it the reader alone over the same text, and as an anchor the
 // bare line count with memchr (the least any reader must pay to find the lines). Then the asset
-// catalogues' lookup of a name, beside a search through the rows in order.
+// catalogues' lookup of a name, beside a search through the rows in order, and the skip runner, which
+// must pass at least a million lines a second.
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -153,6 +154,72 @@ void BM_MemchrLinesAnchor(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kLines);
 }
 BENCHMARK(BM_MemchrLinesAnchor)->Unit(benchmark::kMillisecond);
+
+// The skip runner (skip condition 2) over 100000 lines of text, assignments and #loads up to a #select:
+// ten-line blocks of four text lines, four assignments and two pictures (an event picture and a character,
+// both in the catalogues). Every run ends with the rebuild of the screen and the choice shown.
+std::string RunnerScript() {
+    std::string s;
+    int lines = 0;
+    for (int b = 0; lines < kLines - 4; ++b, lines += 10) {
+        const std::string n = std::to_string(b);
+        s += "text line " + n + " of the story, passed over\n";
+        s += "#set_var 100 " + n + "\n";
+        s += "#load back cg/mat019_0\n";
+        s += "name\tspoken words " + n + "\n";
+        s += "#add_var 101 3\n";
+        s += "more text " + n + "\n";
+        s += "#load center sc/mat_0_1\n";
+        s += "#set_flag 5 1\n";
+        s += "and the last text of the block\n";
+        s += "#add_var 102 1\n";
+    }
+    return s + "#select\nsys/o.bmp label A\n##\n#label A\n";
+}
+
+// A 24-bit picture of one colour.
+std::string SolidBmp(int width, int height) {
+    const int row = (width * 3 + 3) & ~3;
+    const uint32_t size = 54 + static_cast<uint32_t>(row * height);
+    std::string b(size, '\0');
+    auto put = [&b](size_t at, uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) b[at + i] = static_cast<char>(v >> (8 * i));
+    };
+    b[0] = 'B';
+    b[1] = 'M';
+    put(2, size, 4);
+    put(10, 54, 4);
+    put(14, 40, 4);
+    put(18, static_cast<uint32_t>(width), 4);
+    put(22, static_cast<uint32_t>(height), 4);
+    put(26, 1, 2);
+    put(28, 24, 2);
+    for (size_t i = 54; i < b.size(); ++i) b[i] = 0x40;
+    return b;
+}
+
+void BM_SkipRunner(benchmark::State& state) {
+    CScriptBench bench;
+    std::filesystem::create_directories("cg");
+    std::filesystem::create_directories("sc");
+    std::filesystem::create_directories("sys");
+    std::ofstream("cg/mat019_0.bmp", std::ios::binary) << SolidBmp(800, 600);
+    std::ofstream("sc/mat_0_1.bmp", std::ios::binary) << SolidBmp(200, 400);
+    std::ofstream("sys/o.bmp", std::ios::binary) << SolidBmp(200, 90);
+    std::ofstream("scr/runner.txt", std::ios::binary) << RunnerScript();
+    if (!bench.scene->OpenScript("scr/runner.txt")) state.SkipWithError("the script did not open");
+    for (auto _ : state) {
+        bench.scene->Reader()->Rewind();
+        bench.scene->SkipToNextChoice();
+        benchmark::DoNotOptimize(bench.app->GetGameState()->vars[101]);
+    }
+    const GameState& story = *bench.app->GetGameState();
+    if (!bench.scene->choiceShown || story.vars[100] != (kLines - 4 + 9) / 10 - 1 ||
+        !bench.app->GetGlobalData()->Flag(1) || !bench.app->GetGlobalData()->Flag(401))
+        state.SkipWithError("the runner did not reach the choice");
+    state.SetItemsProcessed(state.iterations() * kLines);
+}
+BENCHMARK(BM_SkipRunner)->Unit(benchmark::kMillisecond);
 
 // Names a story shows: catalogue hits of every kind and near misses.
 const char* const kLookupNames[] = {

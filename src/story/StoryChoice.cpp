@@ -54,7 +54,10 @@ void CStoryScene::CmdSelect() {
     // player's and what follows it is read; held Ctrl skips on, as long as it is held.
     const CInputRouter* router = m_App->InputRouter();
     if (m_App->skipMode && !(router && router->ctrlHeld)) m_App->StopSkip();
+    ReadAndShowChoice();
+}
 
+void CStoryScene::ReadAndShowChoice() {
     std::vector<CChoiceOption> options;
     ReadChoiceBlock(*m_Reader, m_Scratch, options);
     const int stored = static_cast<int>(options.size()) < GameState::kChoiceCount

@@ -29,7 +29,11 @@ void CStoryScene::OnLButtonDown(HWindow, int x, int y) {
     if (ViewButtonClick(x, y)) m_App->clickAdvance = false;
     // 3. The options of a choice.
     ChoiceClick(x, y);
-    // 4-7. The conversation bar comes here.
+    // 4-7. The conversation bar: skip, auto and voice; then backlog back and forward, and the menu.
+    if (m_Halted) return;
+    BarClickUpper(x, y);
+    if (m_Halted) return;
+    BarClickLower(x, y);
 }
 
 void CStoryScene::OnMouseMove(HWindow, int x, int y) {
@@ -38,7 +42,7 @@ void CStoryScene::OnMouseMove(HWindow, int x, int y) {
     // The view buttons, and the scrolling of the zoom view.
     ViewHover(x, y);
     ChoiceHover(x, y);
-    // The conversation bar's hover comes here.
+    BarHover(x, y);
 }
 
 void CStoryScene::OnMouseWheel(HWindow, int direction) {
@@ -51,6 +55,16 @@ void CStoryScene::OnMouseWheel(HWindow, int direction) {
 }
 
 void CStoryScene::OnKeyDown(HWindow, uint32_t key) {
+    if (prologueActive || !m_State) return;
+    // Ctrl skips every text while it is held (the router starts the skip); a repeated key-down keeps the
+    // condition saved first.
+    if (key == vk::Control) {
+        if (savedSkipCondition < 0) {
+            savedSkipCondition = SkipCondition();
+            m_App->GetConfig().Record().skipCondition = 0;
+        }
+        return;
+    }
     if (key != vk::Escape) return;
     // An animated display that the skip runner is waiting on must finish first, and a scene replay has
     // no menu to offer.

@@ -76,7 +76,8 @@ CStoryScene::CStoryScene(CApplication* app) : CScene(app), m_ReadMarks(std::make
             GameState::CopyField(m_Fixed[i].file, m_State->layerFile[fixedLayers[i]]);
             m_Fixed[i].shown = m_State->layerShown[fixedLayers[i]] != 0;
         }
-        // 8-9. The view buttons, and the views the story offered before.
+        // 8-9. The conversation bar, the view buttons, and the views the story offered before.
+        InitBar();
         InitViews();
         // 11. The view buttons as a link to the dictionary left them.
         RestoreViewButtons();
@@ -95,7 +96,10 @@ CStoryScene::~CStoryScene() {
         w->SetMenuEnabled(menu::kSave, false);
         w->SetMenuEnabled(menu::kSkipToChoice, false);
     }
+    // Ctrl still held: the configuration gets its skip condition back.
+    if (savedSkipCondition >= 0) m_App->GetConfig().Record().skipCondition = savedSkipCondition;
     m_App->StopSkip();
+    ReleaseBar();
     ReleaseViews();
     m_Reader.reset();
     m_ReadMarks->SaveReadMarks();
@@ -160,6 +164,7 @@ void CStoryScene::Update() {
     int x = 0, y = 0;
     CSystem::Platform().Window().CursorPos(x, y);
     OnMouseMove(m_App->MainWindow(), x, y);
+    RunAutoMode();
     // The bar's menu button shows itself pressed while the zoom view is engaged.
     if (ZoomViewEngaged()) m_App->SetButtonFrame(5, 2);
 }
@@ -187,6 +192,7 @@ void CStoryScene::Abandon() {
 
 // One step of the interpreter: lines are read and carried out until a command ends the step.
 void CStoryScene::Step() {
+    CheckSkipCondition();
     const CScriptCommandInfo* command = nullptr;
     // Bounded by all the work of the step, the lines that searches and blocks read and the scripts that
     // are opened included: a loop through #goto, #exec or #call costs little per line it executes.

@@ -33,8 +33,9 @@ class CStoryScene : public CScene {
     void OnLButtonDown(HWindow, int x, int y) override;
     void OnMouseMove(HWindow, int x, int y) override;
     void OnMouseWheel(HWindow, int direction) override;
-    // Escape opens the system menu.
+    // Escape opens the system menu; Ctrl skips all text while it is held (StoryBar.cpp).
     void OnKeyDown(HWindow, uint32_t key) override;
+    void OnKeyUp(HWindow, uint32_t key) override;
     void OnIdle(HWindow) override;
     void ResetSequence() override;
     void RunSequence() override;
@@ -168,6 +169,36 @@ class CStoryScene : public CScene {
     // Every line the interpreter reads is marked read (turned off only to measure the bare step).
     bool lineMarking = true;
 
+    // ---- the conversation bar, auto mode and skipping (StoryBar.cpp, SkipRunner.cpp)
+    // The bar's six buttons, top to bottom, and their frames.
+    enum EBarButton {
+        kBarSkip = 0,
+        kBarAuto = 1,
+        kBarVoice = 2,
+        kBarBack = 3,
+        kBarForward = 4,
+        kBarMenu = 5
+    };
+    enum EBarFrame { kFrameNormal = 0, kFrameHovered = 1, kFrameOn = 2, kFrameUnavailable = 3 };
+    // The button under the mouse: 0 none, 1-6 = button 0-5 (the hover sound plays once per entry).
+    int hoveredButton = 0;
+    // The configured skip condition while Ctrl is held (it is 0 meanwhile), -1 otherwise.
+    int savedSkipCondition = -1;
+    // Auto mode: a finished page is awaited (armed), then timed for autoDelay ms from autoStart.
+    bool autoArmed = false;
+    bool autoTiming = false;
+    uint32_t autoDelay = 0;
+    uint32_t autoStart = 0;
+    static constexpr uint32_t kAutoPageMs = 1300;
+    static constexpr uint32_t kAutoVoiceExtraMs = 600;
+    // Runs the script from the current position to the next command that needs the player or leaves the
+    // scene, without drawing and without marking lines read, then builds the screen and the music of
+    // channels 1-9 once from GameState (skip condition 2).
+    void SkipToNextChoice();
+    // Whether the bar offers a voice to replay: the backlog entry's while the backlog is shown, else the
+    // voice of the message on screen.
+    bool VoiceAvailable() const;
+
   private:
     // One interpreter step (the scene's per-frame work once nothing holds it).
     void Step();
@@ -178,6 +209,47 @@ class CStoryScene : public CScene {
     void AfterMessage();
     // Stops the story where the script cannot go on: back to the title screen.
     void Abandon();
+
+    // The conversation bar (StoryBar.cpp).
+    int SkipCondition() const;
+    void InitBar();
+    void ReleaseBar();
+    // Whether (x, y) is on bar button i: its left, top and right edges count, the row below it not.
+    bool OnBarButton(int i, int x, int y) const;
+    void BarHover(int x, int y);
+    // Clicks on buttons 0-2, and on 3-5 (each under the conditions of its turn in OnLButtonDown).
+    void BarClickUpper(int x, int y);
+    void BarClickLower(int x, int y);
+    void SkipButtonClick(int x, int y);
+    void MenuButtonClick(int x, int y);
+    void ReplayVoice();
+    // Per frame: turns a finished page once its time has passed.
+    void RunAutoMode();
+    // At the start of a step: skipping read text only stops before a line not read yet.
+    void CheckSkipCondition();
+
+    // The skip runner (SkipRunner.cpp). How the runner left its loop.
+    enum class ERunnerStop {
+        None,
+        Select,
+        Selectplace,
+        Ending,
+        Opening,
+        Kokuti,
+        CinemaIn,
+        CinemaOut,
+        Ended,
+        NoRebuild
+    };
+    ERunnerStop RunnerCommand(const CScriptCommandInfo& command, const CScriptLine& line);
+    void RunnerLoad(const CScriptLine& line);
+    void RunnerDelete(const CScriptLine& line);
+    void RunnerLoadSp(const CScriptLine& line);
+    void RunnerSound(bool play, const CScriptLine& line);
+    void RunnerAddAndShow(bool neta, const CScriptLine& line);
+    void RunnerEnd(ERunnerStop& stop);
+    // The scene layers 0-99 and the music of channels 1-9 as GameState records them, drawn at once.
+    void RebuildFromState();
 
     // Index checks: a number outside the record is refused with a message naming the command, and the
     // line runs on without effect.
@@ -236,6 +308,8 @@ class CStoryScene : public CScene {
     void CmdAuto(bool on);
     // Choices (StoryChoice.cpp).
     void CmdSelect();
+    // The part of #select after its start: the block is read and the options are shown.
+    void ReadAndShowChoice();
     void ShowChoice(int count, const char (*pictures)[1024]);
     void RestoreChoice();
     void ChoiceHover(int x, int y);

@@ -135,8 +135,8 @@ bool ButtonPressed(int r, int g, int b) {
 }
 const CRect kZoomButton{576, 6, 680, 34};
 const CRect kAltButton{688, 6, 792, 34};
-// The text rows of the message window.
-const CRect kMessageRows{0, 470, 800, 590};
+// The text rows of the message window (the conversation bar stands to their right, from x 728).
+const CRect kMessageRows{0, 470, 720, 590};
 // 茉莉 at the centre: her hair and her ribbon.
 const CRect kCentreHair{300, 50, 520, 250};
 const CRect kCentreRibbon{350, 290, 450, 390};
@@ -427,11 +427,12 @@ TEST(DemoE2e, SkipWithCtrlThroughEveryOtherBranch) {
         constexpr int kZoomClick = 24000;   // the rooftop's zoom wait holds from about 22.9 s
         constexpr int kAltClick = 25500;    // the alternate wait from about 24.1 s
         constexpr int kSecondPick = 35500;  // on screen from about 33.5 s at the latest
-        // The title comes back after the roll; 栞's afternoon ends on the notice screen, which waits for
-        // a click about 13 s after the roll.
+        // The title comes back after the roll (the picks' clicks stop the skip; the next key-down starts
+        // it again); 栞's afternoon ends on the notice screen, which waits for a click about 13 s after
+        // the roll.
         const bool notice = c.afternoon == 1;
-        constexpr int kNoticeClick = 38500 + kRollMs + 15000;
-        const int kUntil = notice ? kNoticeClick + 5000 : 38500 + kRollMs;
+        constexpr int kNoticeClick = 40500 + kRollMs + 15000;
+        const int kUntil = notice ? kNoticeClick + 5000 : 40500 + kRollMs;
         const bool rooftop = c.afternoon == 0;
         std::string in = ToTheMainStory(false);
         for (int t = kStoryFrom; t < kUntil - 1000; t += 500) in += std::to_string(t) + " keydown 17\n";

@@ -113,7 +113,7 @@ TEST(SystemScreensE2e, SetupWritesTheFileAndTheStoryShowsTheWholePageAtOnce) {
     EXPECT_GT(whole, 500);
     EXPECT_EQ(first, whole);
     CShot page(game.Path() / "whole.png");
-    for (int x = 0; x < 800; x += 7) {
+    for (int x = 0; x < 728; x += 7) {  // the conversation bar stands right of x 728
         const uint32_t p = page.At(x, 470);
         EXPECT_LE(std::max({(p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF}), 2u) << x;
     }

@@ -22,6 +22,17 @@ class CStoryTest : public CAppTest {
     CStoryTest() {
         CApplication::SetSceneFactory(&Factory);
         WriteViewButtons();
+        WriteConversationBar();
+    }
+
+    // The six buttons of the conversation bar the story scene loads (and the replay's sixth): 72 x 96,
+    // four frames of 24 rows, frame f in kBarFrameColours[f].
+    static constexpr uint32_t kBarFrameColours[4] = {0x402020, 0x804040, 0xC06060, 0x606060};
+    static void WriteConversationBar() {
+        for (int i = 1; i <= 6; ++i)
+            WritePicture("interface/conversation/button0" + std::to_string(i) + ".bmp", 72, 96,
+                         [](int, int y) { return kBarFrameColours[y / 24]; });
+        WritePicture("interface/recollection/button06.bmp", 72, 96, [](int, int) { return 0x808080u; });
     }
 
     // The two view buttons the story scene loads: 100 x 60, three frames of 20 rows, one colour each

@@ -378,6 +378,7 @@ TEST_F(StoryLayerTest, SkippingStartsTheTransitionWithoutAPause) {
     GreyBackground();
     Script("scr/begin.txt", "#load back bg/grey\n#update 5 800\n#set_var 55 1\nmsg\n");
     Begin();
+    app->GetConfig().Record().skipCondition = 0;  // skip all text: no line here has been read
     app->StartSkip();
     Frames(1);
     EXPECT_FALSE(Story()->waitActive);

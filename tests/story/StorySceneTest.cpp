@@ -410,6 +410,7 @@ TEST_F(StorySceneTest, WaitHoldsTheScript) {
 TEST_F(StorySceneTest, WaitDuringSkipOnlyEndsTheStep) {
     Script("scr/begin.txt", "#wait 500\n#set_var 55 1\nmsg\n");
     Begin();
+    app->GetConfig().Record().skipCondition = 0;  // skip all text: no line here has been read
     app->StartSkip();
     Frames(1);
     EXPECT_FALSE(Story()->waitActive);

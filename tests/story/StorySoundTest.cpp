@@ -348,6 +348,7 @@ TEST_F(StorySoundTest, WaveStartsTheRippleAndPausesUnlessSkipping) {
     app.reset();
     Begin();
     Ground();
+    app->GetConfig().Record().skipCondition = 0;  // skip all text: no line here has been read
     app->StartSkip();
     Frames(1);
     EXPECT_EQ(Var(50), 1);
@@ -448,6 +449,7 @@ TEST_F(StorySoundTest, CinemaHoldsTheMenuAndTheBarUntilItsPauseEnds) {
 TEST_F(StorySoundTest, CinemaInWhileSkippingHasNoPauseAndKeepsTheMenuHeld) {
     Script("scr/begin.txt", "#cinema_in\n#wait 200\n#set_var 51 1\n#zoom_wait\n");
     Begin();
+    app->GetConfig().Record().skipCondition = 0;  // skip all text: no line here has been read
     app->StartSkip();
     app->barVisible = true;
     Frames(1);
@@ -465,6 +467,7 @@ TEST_F(StorySoundTest, CinemaInWhileSkippingHasNoPauseAndKeepsTheMenuHeld) {
     // A later pause ends the letterbox.
     app.reset();
     Begin();
+    app->GetConfig().Record().skipCondition = 0;  // skip all text: no line here has been read
     app->StartSkip();
     Frames(1);
     app->StopSkip();

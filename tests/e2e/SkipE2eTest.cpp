@@ -1,0 +1,331 @@
+// Two playthroughs of the sample game in one folder. The first reads the story by clicks from the main
+// story ("本編から") and takes 栞's options at both choices; "sav/Read.sav" must then mark exactly the
+// lines the interpreter read, and "global.sav" hold the catalogue flags of exactly the pictures, scenarios
+// and music those lines name. The second starts with the prologue ("プロローグから"), reads its unread
+// opening, then the conversation bar's skip button (skip condition 1, the default) runs through the read
+// text, the player picks 栞 again, a second click on the button runs on and the skip stops by itself at
+// the first unread line: the memory of the camp's first morning that only the prologue's players see.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/Png.h"
+#include "story/AssetCatalogue.h"
+#include "story/StoryLayers.h"
+#include "support/GameCopy.h"
+#include "support/PlayRun.h"
+#include "support/TestPlatform.h"
+
+namespace fs = std::filesystem;
+
+#ifdef TOVEL_DEMO_DIR
+
+namespace {
+
+const std::vector<std::string> kPlayOptions = {"--frame-ms", "33"};
+
+// A click at (400, 235) takes 栞 at both choices (option 1 of three, option 1 of four) and elsewhere
+// reads on.
+constexpr int kPickX = 400, kPickY = 235;
+// The skip button: bar button 0 at (728, 456), 72 x 24.
+constexpr int kSkipX = 764, kSkipY = 468;
+
+// Logo, warning and title clicked, the start column opened and one of its items clicked: "プロローグから"
+// (y 130) or "本編から" (y 170). The story comes at about 14.7 s.
+std::string ToTheStory(bool prologue) {
+    const std::string y = prologue ? "130" : "170";
+    return "200 lclick 400 300\n2000 lclick 400 300\n6700 lclick 400 300\n10200 move 150 130\n11000 move "
+           "420 " +
+           y + "\n11400 lclick 420 " + y + "\n";
+}
+constexpr int kStoryFrom = 15000;
+
+std::vector<std::string> ScriptLines(const std::string& name) {
+    std::ifstream in(std::string(TOVEL_SOURCE_DIR) + "/demo/" + name, std::ios::binary);
+    std::vector<std::string> lines;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+std::vector<std::string> Fields(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> fields;
+    std::string f;
+    while (in >> f) fields.push_back(f);
+    return fields;
+}
+std::string Field(const std::string& line, size_t i) {
+    const auto f = Fields(line);
+    return i < f.size() ? f[i] : std::string();
+}
+
+// The structure of a script as the interpreter meets it: line numbers from 1.
+class CScriptModel {
+  public:
+    explicit CScriptModel(const std::string& name) : m_Name(name), m_Lines(ScriptLines(name)) {}
+    int Count() const { return static_cast<int>(m_Lines.size()); }
+    const std::string& Line(int n) const { return m_Lines.at(n - 1); }
+    // The first line from `from` on that begins with `text`.
+    int Find(const std::string& text, int from = 1) const {
+        for (int n = from; n <= Count(); ++n)
+            if (Line(n).rfind(text, 0) == 0) return n;
+        ADD_FAILURE() << m_Name << ": no line " << text;
+        return Count();
+    }
+    // The lines message, choice and synopsis blocks read (after their command, up to their closing line).
+    std::set<int> Blocks() const {
+        std::set<int> in;
+        for (int n = 1; n <= Count(); ++n) {
+            const std::string f0 = Field(Line(n), 0);
+            const bool text = f0 == "#text" || f0 == "#text_nw" || f0 == "#scenario";
+            if (!text && f0 != "#select") continue;
+            int m = n + 1;
+            for (; m <= Count(); ++m) {
+                in.insert(m);
+                const std::string g = Field(Line(m), 0);
+                if (text ? g.rfind("#", 0) == 0 : g == "##") break;
+            }
+            n = m;
+        }
+        return in;
+    }
+    // The lines a jump from line `from` to #label `label` passes over, the label line included.
+    std::set<int> Jump(int from, const std::string& label) const {
+        std::set<int> passed;
+        for (int n = from + 1; n <= Count(); ++n) {
+            passed.insert(n);
+            if (Field(Line(n), 0) == "#label" && Field(Line(n), 1) == label) return passed;
+        }
+        ADD_FAILURE() << m_Name << ": no label " << label;
+        return passed;
+    }
+    std::set<int> After(int line) const {
+        std::set<int> rest;
+        for (int n = line + 1; n <= Count(); ++n) rest.insert(n);
+        return rest;
+    }
+    // Every line but the unread ones.
+    std::set<int> ReadExcept(std::set<int> unread) const {
+        for (int n : Blocks()) unread.insert(n);
+        std::set<int> read;
+        for (int n = 1; n <= Count(); ++n)
+            if (!unread.count(n)) read.insert(n);
+        return read;
+    }
+
+  private:
+    std::string m_Name;
+    std::vector<std::string> m_Lines;
+};
+
+std::set<int> Union(std::initializer_list<std::set<int>> sets) {
+    std::set<int> all;
+    for (const auto& s : sets) all.insert(s.begin(), s.end());
+    return all;
+}
+
+// "sav/Read.sav": 2000 script names of 80 bytes, then 2000 x 1250 bytes of line bits, then 2000 used bytes.
+class CReadFile {
+  public:
+    explicit CReadFile(const CGameCopy& game) : m_Bytes(ReadFileBytes(game.Path() / "sav/Read.sav")) {}
+    size_t Size() const { return m_Bytes.size(); }
+    std::vector<std::string> Scripts() const {
+        std::vector<std::string> names;
+        for (int e = 0; e < 2000 && m_Bytes.size() == kSize; ++e)
+            if (m_Bytes[kUsed + e] == 1) names.emplace_back(m_Bytes.c_str() + 80 * e);
+        return names;
+    }
+    // The lines of a script marked read.
+    std::set<int> Lines(const std::string& script) const {
+        std::set<int> lines;
+        for (int e = 0; e < 2000 && m_Bytes.size() == kSize; ++e) {
+            if (m_Bytes[kUsed + e] != 1 || script != m_Bytes.c_str() + 80 * e) continue;
+            for (int n = 0; n < 10000; ++n)
+                if (m_Bytes[160000 + 1250 * e + n / 8] >> (n % 8) & 1) lines.insert(n);
+        }
+        return lines;
+    }
+
+  private:
+    static constexpr size_t kSize = 2662000;
+    static constexpr size_t kUsed = 2660000;
+    std::string m_Bytes;
+};
+
+// The catalogue flags the read lines of a script name: #load back (event pictures), #load at a character
+// position (sprites), #play on channels 1-3 and 10 (music), and the script's own #end (scenarios).
+std::set<int> NamedFlags(const std::string& script, const std::set<int>& read) {
+    const CScriptModel model(script);
+    std::set<int> flags;
+    auto add = [&](ECatalogue c, const std::string& name) {
+        const int flag = CAssetCatalogue::Get(c).Flag(name);
+        if (flag >= 0) flags.insert(flag);
+    };
+    for (int n : read) {
+        if (n < 1 || n > model.Count()) continue;
+        const auto f = Fields(model.Line(n));
+        if (f.empty()) continue;
+        if (f[0] == "#load" && f.size() >= 3) {
+            const std::string name = story_layers::CompletePictureName(f[2]);
+            if (f[1] == "back") add(ECatalogue::EventPicture, name);
+            if (f[1] == "center" || f[1] == "left" || f[1] == "right") add(ECatalogue::Sprite, name);
+        } else if (f[0] == "#play" && f.size() >= 3) {
+            const int ch = std::stoi(f[1]);
+            if ((ch >= 1 && ch <= 3) || ch == 10) add(ECatalogue::Music, f[2]);
+        } else if (f[0] == "#end") {
+            add(ECatalogue::Scenario, script);
+        }
+    }
+    return flags;
+}
+
+std::vector<long long> Scenes(const CPlayResult& r) {
+    std::vector<long long> ids;
+    for (const auto& line : r.Events("scene")) ids.push_back(CPlayResult::IntField(line, "id"));
+    return ids;
+}
+// The times (ms) a channel's sound was played in the story.
+std::vector<long long> Plays(const CPlayResult& r, int channel) {
+    std::vector<long long> t;
+    for (const auto& line : r.Events("sound"))
+        if (CPlayResult::IntField(line, "ch") == channel && CPlayResult::StrField(line, "op") == "play" &&
+            CPlayResult::IntField(line, "t") > kStoryFrom)
+            t.push_back(CPlayResult::IntField(line, "t"));
+    return t;
+}
+int Count(const std::vector<uint32_t>& pixels, int l, int t, int r, int b,
+          const std::function<bool(int, int, int)>& f) {
+    int n = 0;
+    for (int y = t; y < b; ++y)
+        for (int x = l; x < r; ++x) {
+            const uint32_t p = pixels[static_cast<size_t>(y) * 800 + x];
+            n += f((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF) ? 1 : 0;
+        }
+    return n;
+}
+
+}  // namespace
+
+TEST(SkipE2e, ASecondPlaythroughSkipsTheReadTextAndStopsAtTheFirstUnreadLine) {
+    CGameCopy game(TOVEL_DEMO_DIR);
+    // ---- the first playthrough: clicks until after the second choice (about 103 s), then Space, which
+    // the title ignores; the title comes back at about 118 s.
+    {
+        std::string in = ToTheStory(false);
+        for (int t = kStoryFrom; t < 106000; t += 450)
+            in +=
+                std::to_string(t) + " lclick " + std::to_string(kPickX) + " " + std::to_string(kPickY) + "\n";
+        for (int t = 106000; t < 123000; t += 450) in += std::to_string(t) + " key 32\n";
+        std::vector<std::string> options = kPlayOptions;
+        options.insert(options.end(), {"--until-ms", "124000"});
+        const CPlayResult r = RunTovelPlay(game.Path(), in, options);
+        EXPECT_EQ(Scenes(r), (std::vector<long long>{1, 2, 5, 3, 2}))
+            << "logo, title, main menu, story, title";
+        for (const auto& box : r.Events("msgbox")) ADD_FAILURE() << "message box: " << box;
+        EXPECT_EQ(r.exitCode, 0);
+    }
+    const std::string global = game.Global();
+    ASSERT_EQ(global.size(), 6000u);
+    EXPECT_EQ(global[1512], 1) << "栞 helped in the afternoon";
+    EXPECT_EQ(global[1502], 1) << "栞's ending";
+    const CReadFile read(game);
+    ASSERT_EQ(read.Size(), 2662000u);
+    EXPECT_EQ(read.Scripts(),
+              (std::vector<std::string>{"scr/begin.txt", "scr/sub_intro.txt", "scr/montage.txt",
+                                        "scr/sinario/sio_h_00_01.txt", "scr/epilogue.txt"}));
+    // Exactly the lines read: every line but the blocks' and those the jumps passed over.
+    const CScriptModel begin("scr/begin.txt"), montage("scr/montage.txt");
+    const int helpSio = begin.Find("#label help_sio");
+    const std::set<int> beginRead = begin.ReadExcept(Union({
+        begin.Jump(begin.Find("#if_flag_cons 1000 == 1 then prologue_done"), "prologue_done"),
+        begin.Jump(begin.Find("#select"), "help_sio"),
+        begin.Jump(begin.Find("#goto after_choice1", helpSio), "after_choice1"),
+        begin.Jump(begin.Find("#if_var_cons 102 >= 2 then with_sio"), "with_sio"),
+        begin.After(begin.Find("#exec scr/montage.txt")),
+    }));
+    const std::set<int> montageRead = montage.ReadExcept(Union({
+        montage.Jump(montage.Find("#goto hill_night"), "hill_night"),
+        montage.Jump(montage.Find("#if_ver_ver 102 > 112 then remember_sio"), "remember_sio"),
+        montage.Jump(montage.Find("#goto choose_side", montage.Find("#label remember_sio")), "choose_side"),
+        montage.After(montage.Find("#select")),
+    }));
+    EXPECT_EQ(read.Lines("scr/begin.txt"), beginRead);
+    EXPECT_EQ(read.Lines("scr/montage.txt"), montageRead);
+    for (const char* linear : {"scr/sub_intro.txt", "scr/sinario/sio_h_00_01.txt", "scr/epilogue.txt"})
+        EXPECT_EQ(read.Lines(linear), CScriptModel(linear).ReadExcept({})) << linear;
+    // The catalogue flags: those the read lines name, and no other.
+    std::set<int> named;
+    for (const std::string& script : read.Scripts()) {
+        const std::set<int> f = NamedFlags(script, read.Lines(script));
+        named.insert(f.begin(), f.end());
+    }
+    std::set<int> set;
+    for (int f = 1; f < 700; ++f)
+        if (global.at(f) == 1) set.insert(f);
+    EXPECT_EQ(set, named);
+    EXPECT_TRUE(named.count(481)) << "栞's scenario";
+    EXPECT_TRUE(named.count(101)) << "her event picture";
+
+    // ---- the second playthrough, with the prologue: Space reads its unread opening; from about 37 s the
+    // text is read text. The skip button at 40 s; the skip stops at the first choice (about 45 s); the pick
+    // at 50 s; the skip button again at 52 s.
+    constexpr int kFirstSkip = 40000, kPick = 50000, kSecondSkip = 52000, kStopped = 70000;
+    {
+        std::string in = ToTheStory(true);
+        for (int t = kStoryFrom; t < kFirstSkip - 500; t += 450) in += std::to_string(t) + " key 32\n";
+        in += std::to_string(kFirstSkip) + " lclick " + std::to_string(kSkipX) + " " +
+              std::to_string(kSkipY) + "\n";
+        in += std::to_string(kFirstSkip + 1000) + " shot skipping.png\n";
+        in +=
+            std::to_string(kPick) + " lclick " + std::to_string(kPickX) + " " + std::to_string(kPickY) + "\n";
+        in += std::to_string(kSecondSkip) + " lclick " + std::to_string(kSkipX) + " " +
+              std::to_string(kSkipY) + "\n";
+        in += std::to_string(kStopped) + " shot stopped.png\n";
+        std::vector<std::string> options = kPlayOptions;
+        options.insert(options.end(), {"--until-ms", std::to_string(kStopped + 500)});
+        const CPlayResult r = RunTovelPlay(game.Path(), in, options);
+        EXPECT_EQ(Scenes(r), (std::vector<long long>{1, 2, 5, 3}));
+        for (const auto& box : r.Events("msgbox")) ADD_FAILURE() << "message box: " << box;
+        // The bar's click sound at both skip clicks, the pick sound at the pick.
+        std::vector<long long> skips;
+        for (long long t : Plays(r, 53)) skips.push_back(t / 1000);
+        EXPECT_EQ(skips, (std::vector<long long>{kFirstSkip / 1000, kSecondSkip / 1000}));
+        std::vector<long long> picks;
+        for (long long t : Plays(r, 50)) picks.push_back(t / 1000);
+        EXPECT_EQ(picks, (std::vector<long long>{kPick / 1000}));
+    }
+    // The skip stopped before the first unread message was passed: it was read (marked), the next line not.
+    const CReadFile again(game);
+    const int memory = montage.Find("夢の終わりに");
+    const std::set<int> lines = again.Lines("scr/montage.txt");
+    EXPECT_TRUE(lines.count(memory));
+    EXPECT_FALSE(lines.count(memory + 1));
+    EXPECT_FALSE(again.Lines("scr/begin.txt").count(begin.Find("#label help_mat") + 1)) << "茉莉's afternoon";
+    // While skipping the skip button shows its pressed frame (pink), the others stay; at the stop the
+    // message is on screen.
+    std::vector<uint32_t> pixels;
+    int w = 0, h = 0;
+    ASSERT_TRUE(ReadPngRgb32((game.Path() / "skipping.png").string(), pixels, w, h));
+    ASSERT_EQ(w * h, 800 * 600);
+    auto pink = [](int r, int g, int b) { return r > 200 && g < 170 && b > 120; };
+    EXPECT_GT(Count(pixels, 730, 458, 798, 478, pink), 600) << "the skip button pressed";
+    EXPECT_EQ(Count(pixels, 730, 482, 798, 598, pink), 0) << "the other buttons";
+    ASSERT_TRUE(ReadPngRgb32((game.Path() / "stopped.png").string(), pixels, w, h));
+    EXPECT_GT(
+        Count(pixels, 40, 490, 720, 540, [](int r, int g, int b) { return r > 200 && g > 200 && b > 200; }),
+        300)
+        << "the memory's first line";
+}
+
+#endif  // TOVEL_DEMO_DIR
