@@ -40,3 +40,7 @@ void MakeAction(COutput& out, CTextPainter& text);
 void MakeCinema(COutput& out, CTextPainter& text);
 // The word dictionary, the star guide and its notice.
 void MakeDictionary(COutput& out, CTextPainter& text);
+// The music room: page title, panel, buttons, the tracks' list entries and large titles.
+void MakeMusicRoom(COutput& out, CTextPainter& text);
+// The scene replay gallery: its page title and the thumbnails of the sample game's scenes.
+void MakeRecollection(COutput& out, CTextPainter& text);

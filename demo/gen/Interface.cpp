@@ -507,4 +507,6 @@ void MakeInterface(COutput& out, CTextPainter& text, const std::string& sourceDi
     MakeSlotPages(out, text);
     MakeDictionary(out, text);
     MakeAction(out, text);
+    MakeMusicRoom(out, text);
+    MakeRecollection(out, text);
 }

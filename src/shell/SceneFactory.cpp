@@ -3,6 +3,7 @@
 #include "extras/GuideDisclaimerScene.h"
 #include "extras/IllustratedGuideScene.h"
 #include "extras/WordDictionaryScene.h"
+#include "gallery/MusicRoomScene.h"
 #include "save/SlotScreen.h"
 #include "shell/Scene.h"
 #include "story/StoryScene.h"
@@ -36,6 +37,8 @@ CScene* GameSceneFactory(CApplication* app, int id) {
             return new CIllustratedGuideScene(app);
         case kSceneGuideDisclaimer:
             return new CGuideDisclaimerScene(app);
+        case kSceneMusicRoom:
+            return new CMusicRoomScene(app);
         default:
             return nullptr;
     }

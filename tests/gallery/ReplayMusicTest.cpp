@@ -1,0 +1,136 @@
+#include "ReplayMusicTest.h"
+
+#include <cstdio>
+
+#include "gallery/MusicRoomScene.h"
+#include "shell/InputRouter.h"
+#include "sound/OggTestFiles.h"
+#include "support/PlayRun.h"
+#include "support/TestPictures.h"
+
+namespace fs = std::filesystem;
+
+namespace replaymusicfixture {
+
+uint32_t TrackLengthMs(int track) {
+    return 1000 + 100 * static_cast<uint32_t>(track);
+}
+
+}  // namespace replaymusicfixture
+
+namespace {
+
+using namespace replaymusicfixture;
+
+uint32_t Rgb(int r, int g, int b) {
+    return static_cast<uint32_t>((b & 0xFF) << 16 | (g & 0xFF) << 8 | (r & 0xFF));
+}
+
+void Panel(const fs::path& path, int w, int h, uint32_t fill, int alpha = -1) {
+    WritePicture(
+        path.string(), w, h,
+        [&](int x, int y) {
+            return (x < 2 || y < 2 || x >= w - 2 || y >= h - 2) ? Rgb(250, 250, 250) : fill;
+        },
+        alpha);
+}
+
+// Three frames of `h` rows, each a shade of its own.
+void Framed(const fs::path& path, int w, int h, int alpha = -1) {
+    WritePicture(
+        path.string(), w, 3 * h, [h](int, int y) { return Rgb(60 + 60 * (y / h), 80, 120); }, alpha);
+}
+
+void WriteOgg(const fs::path& path, int rate, uint32_t ms) {
+    const int frames = static_cast<int>(static_cast<uint64_t>(rate) * ms / 1000);
+    WriteFileBytes(path, EncodeOgg(1, rate, MakeTone(1, rate, frames)));
+}
+
+CScene* ReplayMusicFactory(CApplication* app, int id) {
+    switch (id) {
+        case kSceneMusicRoom:
+            return new CMusicRoomScene(app);
+        default:
+            return CreateRecordingScene(app, id);
+    }
+}
+
+}  // namespace
+
+CReplayMusicTest::CReplayMusicTest() {
+    const fs::path root = TempDir();
+    const fs::path ui = root / "interface";
+    Panel(ui / "title/bg.bmp", 800, 600, Rgb(20, 30, 80));
+    Panel(ui / "music/page_title.bmp", 400, 50, Rgb(200, 180, 90), 255);
+    Panel(ui / "music/frame.bmp", 800, 142, Rgb(30, 30, 60));
+    // The pause picture is wider than the play picture, so that the swap shows in the layer's place.
+    for (int b = 1; b <= 7; ++b)
+        Framed(ui / "music" / ("button0" + std::to_string(b) + ".bmp"), b == 2 ? kPauseWidth : kButtonWidth,
+               kButtonFrame);
+    for (int t = 0; t < CMusicRoomScene::kTracks; ++t) {
+        Framed(root / CMusicRoomScene::ListPicture(t), kListWidth, kListFrame, 255);
+        Panel(root / CMusicRoomScene::TitlePicture(t), 300, 40, Rgb(90, 40 + 10 * t, 40));
+        WriteOgg(root / CMusicRoomScene::TrackFile(t), 22050, TrackLengthMs(t));
+    }
+    WriteOgg(root / "effect/mute.ogg", 22050, 100);
+    for (int s = 1; s <= 4; ++s) WriteOgg(root / ("snd/sys/se0" + std::to_string(s) + ".ogg"), 22050, 200);
+    CApplication::SetSceneFactory(ReplayMusicFactory);
+    CMusicRoomScene::ResetClassState();
+}
+
+void CReplayMusicTest::WriteTrack(int track, uint32_t ms) {
+    WriteOgg(TempDir() / CMusicRoomScene::TrackFile(track), 11025, ms);
+}
+
+CApplication& CReplayMusicTest::StartAt(int scene, std::initializer_list<int> globalFlags) {
+    Start();
+    SetCutEffectIfMissing(*app);
+    for (int f : globalFlags) app->GetGlobalData()->SetFlag(f, 1);
+    app->CallScene(scene);
+    Frames(1);
+    return *app;
+}
+
+int CReplayMusicTest::FrameOf(int n) {
+    const CLayerTable::CLayer& layer = Layer(n);
+    if (!layer.surface) return -1;
+    const int h = layer.surface->Height() / 3;
+    return h ? layer.source.top / h : -1;
+}
+
+int CReplayMusicTest::PictureHeight(int n) {
+    return Layer(n).surface ? Layer(n).surface->Height() : 0;
+}
+
+void CReplayMusicTest::Move(int x, int y) {
+    app->InputRouter()->OnMouseMove(app->MainWindow(), x, y);
+}
+
+void CReplayMusicTest::Click(int x, int y) {
+    app->InputRouter()->OnLButtonDown(app->MainWindow(), x, y);
+    app->InputRouter()->OnLButtonUp(app->MainWindow(), x, y);
+}
+
+void CReplayMusicTest::RightClick(int x, int y) {
+    app->InputRouter()->OnRButtonDown(app->MainWindow(), x, y);
+    app->InputRouter()->OnRButtonUp(app->MainWindow(), x, y);
+}
+
+uint32_t CReplayMusicTest::Now() {
+    return platform.Clock().Milliseconds();
+}
+
+void CReplayMusicTest::SetFrameMs(uint32_t ms) {
+    platform.Window().SetFrameMs(ms);
+}
+
+int CReplayMusicTest::SoundEvents(int channel, const std::string& op, const std::string& file) {
+    int count = 0;
+    for (const std::string& line : platform.Events()) {
+        if (CPlayResult::StrField(line, "ev") != "sound") continue;
+        if (CPlayResult::IntField(line, "ch") != channel || CPlayResult::StrField(line, "op") != op) continue;
+        if (!file.empty() && CPlayResult::StrField(line, "file") != file) continue;
+        ++count;
+    }
+    return count;
+}
