@@ -210,6 +210,7 @@ void CMusicRoomScene::PlayPause(int track) {
 
 void CMusicRoomScene::StopPlaying() {
     m_Continuous = false;
+    if (m_HoveredButton != kContinuous) ShowFrame(m_App->Layers(), ButtonLayer(kContinuous), kFrameNormal);
     SetPlayPicture(false);
     m_PlayState = kStopped;
     m_App->StopSound(kMusicChannel, 0, 0);

@@ -2,11 +2,14 @@
 
 #include <cstdio>
 
+#include "base/Encoding.h"
 #include "gallery/MusicRoomScene.h"
 #include "shell/InputRouter.h"
 #include "sound/OggTestFiles.h"
 #include "support/PlayRun.h"
 #include "support/TestPictures.h"
+#include "text/MessageWindow.h"
+#include "text/TextLayout.h"
 
 namespace fs = std::filesystem;
 
@@ -72,6 +75,24 @@ CReplayMusicTest::CReplayMusicTest() {
         Panel(root / CMusicRoomScene::TitlePicture(t), 300, 40, Rgb(90, 40 + 10 * t, 40));
         WriteOgg(root / CMusicRoomScene::TrackFile(t), 22050, TrackLengthMs(t));
     }
+    // The replay gallery: its menus, the grid's pictures and the game texts of two scenes.
+    Panel(ui / "appreciation/page_title_h.bmp", 400, 50, Rgb(180, 120, 200), 255);
+    Panel(ui / "mainmenu/tutorial01.bmp", 200, 300, Rgb(60, 70, 110), 80);
+    Panel(ui / "mainmenu/tutorial04.bmp", 260, 400, Rgb(30, 30, 60));
+    Panel(ui / "appreciation/tutorial02.bmp", 24, 24, Rgb(255, 200, 0));
+    for (int m = 1; m <= 8; ++m)
+        Framed(ui / "appreciation" / ("menu0" + std::to_string(m) + ".bmp"), kMenuWidth, kMenuFrame);
+    Panel(ui / "appreciation/empty.bmp", kThumbWidth, kThumbFrame, Rgb(40, 40, 40));
+    for (int d = 0; d <= 9; ++d)
+        Panel(ui / "appreciation" / (std::to_string(d) + ".bmp"), kDigitWidth, 12, Rgb(250, 250, 250));
+    Panel(ui / "appreciation/slash.bmp", kDigitWidth, 12, Rgb(250, 250, 250));
+    for (const char* t : {"mat006p", "mat019_2p", "mat001_2p", "tok400p", "nag307_3p"})
+        WritePicture((ui / "appreciation" / (std::string(t) + ".bmp")).string(), kThumbWidth, 2 * kThumbFrame,
+                     [](int, int y) { return y < kThumbFrame ? Rgb(90, 120, 160) : Rgb(200, 220, 250); });
+    WriteFileBytes(root / "scr/gametext.txt", Utf8ToSjis("replay.help.1=茉莉の場面\n"
+                                                         "replay.help.return=もどる\n"
+                                                         "replay.tok_h_00_01.kind=みんな　思い出\n"
+                                                         "replay.tok_h_00_01.title=彗星の夜\n"));
     WriteOgg(root / "effect/mute.ogg", 22050, 100);
     for (int s = 1; s <= 4; ++s) WriteOgg(root / ("snd/sys/se0" + std::to_string(s) + ".ogg"), 22050, 200);
     CApplication::SetSceneFactory(ReplayMusicFactory);
@@ -87,7 +108,8 @@ CApplication& CReplayMusicTest::StartAt(int scene, std::initializer_list<int> gl
     SetCutEffectIfMissing(*app);
     for (int f : globalFlags) app->GetGlobalData()->SetFlag(f, 1);
     app->CallScene(scene);
-    Frames(1);
+    // The switch ends this frame; the scene's first state runs in the next.
+    Frames(2);
     return *app;
 }
 
@@ -133,4 +155,10 @@ int CReplayMusicTest::SoundEvents(int channel, const std::string& op, const std:
         ++count;
     }
     return count;
+}
+
+std::string CReplayMusicTest::HelpLine(int line) {
+    const CTextWindow* help = app->HelpWindow();
+    if (!help || help->GetLayout().GetLineCount() <= line) return "";
+    return help->GetLayout().GetLine(line);
 }

@@ -15,6 +15,12 @@ constexpr int kPauseWidth = 44;
 constexpr int kButtonFrame = 40;
 constexpr int kListWidth = 220;
 constexpr int kListFrame = 24;
+// The replay gallery's pictures: menu items of three frames, thumbnails of two, the counter's digits.
+constexpr int kMenuWidth = 160;
+constexpr int kMenuFrame = 32;
+constexpr int kThumbWidth = 100;
+constexpr int kThumbFrame = 75;
+constexpr int kDigitWidth = 8;
 // The tracks' lengths in the fixture: track i lasts 1000 + 100 i ms at 22050 Hz.
 uint32_t TrackLengthMs(int track);
 
@@ -46,6 +52,8 @@ class CReplayMusicTest : public CAppTest {
     uint32_t Now();
     void SetFrameMs(uint32_t ms);
     int SoundEvents(int channel, const std::string& op, const std::string& file = "");
+    // The help window's two lines (Shift-JIS).
+    std::string HelpLine(int line);
     // Replaces a music track by one of `ms` milliseconds (at 11025 Hz mono).
     void WriteTrack(int track, uint32_t ms);
 };
