@@ -11,11 +11,11 @@
 
 namespace {
 
-const CRgba kGold = Hex(0xffd77a), kWhite = Hex(0xffffff);
+const CRgba kGold = Hex(0xffd77a), kWhite = Hex(0xffffff);  // as the menus'
 
-constexpr int kThumbW = 100;
-constexpr int kThumbH = 75;
-constexpr int kReduce = 8;  // 800 x 600 -> 100 x 75
+// The size of the galleries' thumbnails (a frame of two).
+constexpr int kThumbW = 96;
+constexpr int kThumbH = 72;
 
 struct CSceneThumb {
     const char* name;
@@ -34,21 +34,23 @@ const CSceneThumb kThumbs[] = {
     {"yos104_3p", EScene::Slope, 2, 0, 1},   {"nag301_3p", EScene::Beach, 3, 0, 1},
 };
 
-// The mean of each kReduce x kReduce block (colours weighted by their alpha).
+// The mean of the source pixels each small pixel covers (colours weighted by their alpha).
 CCanvas Reduce(const CCanvas& big) {
-    CCanvas small(big.Width() / kReduce, big.Height() / kReduce);
-    for (int y = 0; y < small.Height(); ++y)
-        for (int x = 0; x < small.Width(); ++x) {
+    CCanvas small(kThumbW, kThumbH);
+    for (int y = 0; y < kThumbH; ++y)
+        for (int x = 0; x < kThumbW; ++x) {
+            const int x0 = x * big.Width() / kThumbW, x1 = (x + 1) * big.Width() / kThumbW;
+            const int y0 = y * big.Height() / kThumbH, y1 = (y + 1) * big.Height() / kThumbH;
             CRgba sum{};
-            for (int j = 0; j < kReduce; ++j)
-                for (int i = 0; i < kReduce; ++i) {
-                    const CRgba& p = big.At(x * kReduce + i, y * kReduce + j);
+            for (int j = y0; j < y1; ++j)
+                for (int i = x0; i < x1; ++i) {
+                    const CRgba& p = big.At(i, j);
                     sum.r += p.r * p.a;
                     sum.g += p.g * p.a;
                     sum.b += p.b * p.a;
                     sum.a += p.a;
                 }
-            const float n = kReduce * kReduce;
+            const float n = static_cast<float>((x1 - x0) * (y1 - y0));
             small.At(x, y) =
                 sum.a > 0 ? CRgba{sum.r / sum.a, sum.g / sum.a, sum.b / sum.a, sum.a / n} : CRgba{};
         }
@@ -93,6 +95,9 @@ CCanvas Thumbnail(const CSceneThumb& t) {
 void MakeRecollection(COutput& out, CTextPainter& text) {
     out.Picture("interface/appreciation/page_title_h.bmp",
                 PageTitle(text, "回想", "SCENE REPLAY", AfterName(text, "回想", 16)), true);
+    // The third page's item (the first two are the picture galleries').
+    out.Picture("interface/appreciation/menu08.bmp",
+                Plates(text, 140, 32, 3, "３ページ", 17, 10, kGold, true), true);
     for (const CSceneThumb& t : kThumbs)
         out.Picture(std::string("interface/appreciation/") + t.name + ".bmp", Thumbnail(t), false);
 }

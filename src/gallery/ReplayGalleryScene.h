@@ -40,8 +40,10 @@ class CReplayGalleryScene : public CTimedScene<CReplayGalleryScene> {
     static std::string ScenarioScript(int category, int page, int entry);
     // "replay.<stem>.kind" and "replay.<stem>.title".
     static std::string CaptionKey(int category, int page, int entry, bool title);
-    // The main items' help lines: "replay.help.1" ... "replay.help.4" and "replay.help.return".
-    static std::string HelpKey(int item);
+    // The game texts of the main items' help lines: the heroines' ("{name}" stands for her given name)
+    // and the return item's.
+    static constexpr const char* kHelpKey = "gallery.replay.help";
+    static constexpr const char* kReturnHelpKey = "gallery.replay.help.return";
 
     bool Unlocked(int category, int page, int entry) const;
     // Discards the grid and builds the one of that page, with an empty help window.

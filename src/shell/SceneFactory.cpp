@@ -3,7 +3,10 @@
 #include "extras/GuideDisclaimerScene.h"
 #include "extras/IllustratedGuideScene.h"
 #include "extras/WordDictionaryScene.h"
+#include "gallery/CgGalleryScene.h"
 #include "gallery/MusicRoomScene.h"
+#include "gallery/ReplayGalleryScene.h"
+#include "gallery/SwimsuitGalleryScene.h"
 #include "save/SlotScreen.h"
 #include "shell/Scene.h"
 #include "story/StoryScene.h"
@@ -37,8 +40,14 @@ CScene* GameSceneFactory(CApplication* app, int id) {
             return new CIllustratedGuideScene(app);
         case kSceneGuideDisclaimer:
             return new CGuideDisclaimerScene(app);
+        case kSceneCgGallery:
+            return new CCgGalleryScene(app);
+        case kSceneSwimsuitGallery:
+            return new CSwimsuitGalleryScene(app);
         case kSceneMusicRoom:
             return new CMusicRoomScene(app);
+        case kSceneReplayGallery:
+            return new CReplayGalleryScene(app);
         default:
             return nullptr;
     }

@@ -4,6 +4,7 @@
 
 #include "base/Encoding.h"
 #include "gallery/MusicRoomScene.h"
+#include "gallery/ReplayGalleryScene.h"
 #include "shell/InputRouter.h"
 #include "sound/OggTestFiles.h"
 #include "support/PlayRun.h"
@@ -53,6 +54,8 @@ CScene* ReplayMusicFactory(CApplication* app, int id) {
     switch (id) {
         case kSceneMusicRoom:
             return new CMusicRoomScene(app);
+        case kSceneReplayGallery:
+            return new CReplayGalleryScene(app);
         default:
             return CreateRecordingScene(app, id);
     }
@@ -89,14 +92,16 @@ CReplayMusicTest::CReplayMusicTest() {
     for (const char* t : {"mat006p", "mat019_2p", "mat001_2p", "tok400p", "nag307_3p"})
         WritePicture((ui / "appreciation" / (std::string(t) + ".bmp")).string(), kThumbWidth, 2 * kThumbFrame,
                      [](int, int y) { return y < kThumbFrame ? Rgb(90, 120, 160) : Rgb(200, 220, 250); });
-    WriteFileBytes(root / "scr/gametext.txt", Utf8ToSjis("replay.help.1=茉莉の場面\n"
-                                                         "replay.help.return=もどる\n"
+    WriteFileBytes(root / "scr/gametext.txt", Utf8ToSjis("heroine.1=茉莉\n"
+                                                         "gallery.replay.help={name}の場面\n"
+                                                         "gallery.replay.help.return=もどる\n"
                                                          "replay.tok_h_00_01.kind=みんな　思い出\n"
                                                          "replay.tok_h_00_01.title=彗星の夜\n"));
     WriteOgg(root / "effect/mute.ogg", 22050, 100);
     for (int s = 1; s <= 4; ++s) WriteOgg(root / ("snd/sys/se0" + std::to_string(s) + ".ogg"), 22050, 200);
     CApplication::SetSceneFactory(ReplayMusicFactory);
     CMusicRoomScene::ResetClassState();
+    CReplayGalleryScene::ResetClassState();
 }
 
 void CReplayMusicTest::WriteTrack(int track, uint32_t ms) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/Encoding.h"
+#include "gallery/GalleryScreen.h"
 #include "gallery/ThumbnailGrid.h"
 #include "media/LayerTable.h"
 #include "shell/Application.h"
@@ -30,9 +31,6 @@ constexpr int kGroundLayer = 90;
 
 const char kMarker[] = "interface/appreciation/tutorial02.bmp";
 const char kPageFrame[] = "interface/mainmenu/tutorial04.bmp";
-const char* const kMainItems[] = {"interface/appreciation/menu04.bmp", "interface/appreciation/menu01.bmp",
-                                  "interface/appreciation/menu02.bmp", "interface/appreciation/menu03.bmp",
-                                  "interface/appreciation/menu05.bmp"};
 const char* const kPageItems[CReplayGalleryScene::kPages] = {"interface/appreciation/menu06.bmp",
                                                              "interface/appreciation/menu07.bmp",
                                                              "interface/appreciation/menu08.bmp"};
@@ -118,22 +116,12 @@ std::string CReplayGalleryScene::CaptionKey(int category, int page, int entry, b
     return "replay." + stem + (title ? ".title" : ".kind");
 }
 
-std::string CReplayGalleryScene::HelpKey(int item) {
-    if (item >= 0 && item < kCategories) return "replay.help." + std::to_string(item + 1);
-    return item == kReturnItem ? "replay.help.return" : std::string();
-}
-
 CReplayGalleryScene::CReplayGalleryScene(CApplication* app) : CTimedScene(app) {
     CLayerTable* layers = app ? app->Layers() : nullptr;
-    const CGameText* text = app ? &app->GameText() : nullptr;
-    auto help = [text](int item) { return text ? SjisToUtf8(text->Get(HelpKey(item))) : std::string(); };
     m_Main = std::make_unique<CMenuSet>(layers, app);
-    m_Main->SetPosition(64, 110, 40);
-    m_Main->SetBaseLayer(485);
-    m_Main->SetCount(5);
-    m_Main->SetSlide(64);
-    for (int i = 0; i < 5; ++i) m_Main->SetItem(i, kMainItems[i], 0, help(i));
-    m_Main->SetMarker(kMarker);
+    if (app)
+        gallery::ConfigureHeroineColumn(*app, *m_Main, kHelpKey,
+                                        SjisToUtf8(app->GameText().Get(kReturnHelpKey)).c_str());
     for (int c = 0; c < kCategories; ++c) {
         auto& set = m_PageMenus[c];
         set = std::make_unique<CSubMenuSet>(layers, app);
@@ -196,14 +184,9 @@ void CReplayGalleryScene::RunSequence() {
     CLayerTable* layers = m_App->Layers();
     switch (State()) {
         case 0:
-            EnterScreenMode(*m_App, EScreenMode::PlainWithHelp, screenmenus::kTitle);
+            gallery::EnterGalleryScreen(*m_App, kPictures[kPageTitle].file);
+            SetMenus(*m_App, screenmenus::kTitle);
             BlankHelp(*m_App);
-            PutMissingPictures(layers, std::span(kPictures).first(1));
-            PutPicture(layers, kPictures[kPageTitle]);
-            PutMissingPictures(layers, std::span(kPictures).subspan(kDecoration));
-            m_App->LoadSound(kHoverChannel, "snd/sys/se01.ogg");
-            m_App->LoadSound(kClickChannel, "snd/sys/se02.ogg");
-            if (!m_App->WindowEffect()) m_App->StartWindowEffect();
             SetState(10);
             break;
         case 10:
