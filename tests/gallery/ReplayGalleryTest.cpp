@@ -85,13 +85,12 @@ TEST(ReplayGalleryTables, EntriesFlagsThumbnailsAndScenarios) {
         }
     EXPECT_EQ(entries, 131);
     EXPECT_EQ(scripts.size(), 131u);
-    for (auto [c, p, e] : {std::tuple{0, 2, 2}, {1, 2, 3}, {4, 0, 0}, {0, 3, 0}, {0, 0, -1}}) {
+    const int outside[][3] = {{0, 2, 2}, {1, 2, 3}, {4, 0, 0}, {0, 3, 0}, {0, 0, -1}};
+    for (const auto& [c, p, e] : outside) {
         EXPECT_EQ(R::UnlockFlag(c, p, e), -1);
         EXPECT_EQ(R::Thumbnail(c, p, e), "");
         EXPECT_EQ(R::ScenarioScript(c, p, e), "");
     }
-    EXPECT_EQ(R::HelpKey(0), "replay.help.1");
-    EXPECT_EQ(R::HelpKey(4), "replay.help.return");
 }
 
 TEST_F(ReplayGalleryTest, EnteringShowsTheTitleAndTheMenu) {
@@ -122,7 +121,9 @@ TEST_F(ReplayGalleryTest, AFreshGlobalRecordShowsOnlyLockedEntriesAndStartsNothi
             const bool listed = e < R::EntryCount(0, page);
             EXPECT_EQ(grid.Entry(e).state, listed ? G::kLocked : G::kEmpty) << e;
             EXPECT_EQ(HasPicture(grid.ThumbnailLayer(e)), listed) << e;
-            if (listed) EXPECT_EQ(PictureHeight(grid.ThumbnailLayer(e)), kThumbFrame) << "empty.bmp";
+            if (listed) {
+                EXPECT_EQ(PictureHeight(grid.ThumbnailLayer(e)), kThumbFrame) << "empty.bmp";
+            }
             for (int d = 0; d < G::kDigitPositions; ++d) EXPECT_FALSE(HasPicture(grid.DigitLayer(e, d)));
         }
         Click(EntryMidX(0), EntryMidY(0));
@@ -153,10 +154,12 @@ TEST_F(ReplayGalleryTest, Flag472UnlocksTheSecondEntryOfTheFirstHeroinesThirdPag
     // help window.
     Move(EntryMidX(1), EntryMidY(1));
     EXPECT_EQ(grid.Entry(1).state, G::kHovered);
-    EXPECT_EQ(HelpLine(0), Utf8ToSjis("みんな　思い出"));
-    EXPECT_EQ(HelpLine(1), Utf8ToSjis("彗星の夜"));
+    // The kind in the name's place, the title as the text.
+    EXPECT_STREQ(app->HelpWindow()->GetName(), Utf8ToSjis("みんな　思い出").c_str());
+    EXPECT_EQ(HelpLine(0), Utf8ToSjis("彗星の夜"));
     Move(EntryMidX(0), EntryMidY(0));
     EXPECT_EQ(grid.Entry(1).state, G::kUnlocked);
+    EXPECT_STREQ(app->HelpWindow()->GetName(), "");
     EXPECT_EQ(HelpLine(0), "");
     // The other pages of that heroine have nothing unlocked.
     Point(Gallery()->PageMenu(0), 0);

@@ -8,6 +8,7 @@
 
 #include "StoryFixture.h"
 #include "media/LayerTable.h"
+#include "media/SoundManager.h"
 #include "shell/Application.h"
 #include "sound/OggTestFiles.h"
 
