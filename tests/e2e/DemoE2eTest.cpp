@@ -168,10 +168,10 @@ std::vector<int> CatalogueFlags(const std::string& global) {
 
 // The catalogue flags a run through the options `afternoon` and `night` sets: the character pictures
 // (costumes 0 and 1 of all four), the comet's event picture (91), the music of the common part (bgm01,
-// bgm03, bgm05), the afternoon's music (bgm02 with 茉莉 and 芳乃, bgm04 with 栞), and the ending's event
-// picture and scenario.
+// bgm03, bgm05), the afternoon's music (bgm02 with 茉莉 and 芳乃, bgm04 with 栞), the four memories the
+// epilogue calls (scenarios 442, 484, 524, 563), and the ending's event picture and scenario.
 std::vector<int> ExpectedCatalogueFlags(int afternoon, int night) {
-    std::set<int> flags = {91, 401, 402, 411, 412, 421, 422, 431, 432, 601, 603, 605};
+    std::set<int> flags = {91, 401, 402, 411, 412, 421, 422, 431, 432, 442, 484, 524, 563, 601, 603, 605};
     const int afternoonMusic[3] = {602, 604, 602};
     const int endingPicture[4] = {1, 101, 201, 301};
     const int endingScenario[4] = {441, 481, 521, 561};
@@ -272,7 +272,9 @@ TEST(DemoE2e, ReadByClicksWithTheFirstOptionsAndLookAtTheScreens) {
     const CReadFile read(game);
     EXPECT_EQ(read.Scripts(),
               (std::vector<std::string>{"scr/begin.txt", "scr/sub_intro.txt", "scr/montage.txt",
-                                        "scr/sinario/mat_h_00_01.txt", "scr/epilogue.txt"}));
+                                        "scr/sinario/mat_h_00_01.txt", "scr/epilogue.txt",
+                                        "scr/sinario/mat_h_01_01.txt", "scr/sinario/sio_h_01_01.txt",
+                                        "scr/sinario/yos_h_01_01.txt", "scr/sinario/nag_h_02_01.txt"}));
     for (int line : {1, 33, 81, 90, 96, 177, 230}) EXPECT_TRUE(read.Read("scr/begin.txt", line)) << line;
     for (int line : {0, 5, 91, 129, 152, 186}) EXPECT_FALSE(read.Read("scr/begin.txt", line)) << line;
     EXPECT_TRUE(read.Read("scr/sinario/mat_h_00_01.txt", 21)) << "its #end";

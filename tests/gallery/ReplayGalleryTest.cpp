@@ -12,6 +12,7 @@
 #include "shell/Application.h"
 #include "story/AssetCatalogue.h"
 #include "story/GameState.h"
+#include "text/MessageWindow.h"
 
 using namespace replaymusicfixture;
 using R = CReplayGalleryScene;
