@@ -40,6 +40,10 @@ void MakeAction(COutput& out, CTextPainter& text);
 void MakeCinema(COutput& out, CTextPainter& text);
 // The word dictionary, the star guide and its notice.
 void MakeDictionary(COutput& out, CTextPainter& text);
+// The picture galleries' interface; and a gallery thumbnail (two frames, normal and under the pointer) of a
+// picture.
+void MakeGallery(COutput& out, CTextPainter& text);
+void GalleryThumbnail(COutput& out, const std::string& path, const CCanvas& picture);
 // The music room: page title, panel, buttons, the tracks' list entries and large titles.
 void MakeMusicRoom(COutput& out, CTextPainter& text);
 // The scene replay gallery: its page title and the thumbnails of the sample game's scenes.

@@ -43,6 +43,39 @@ void MakeEvents(COutput& out, CTextPainter& text) {
     out.Picture("cg/sio200_0.bmp", CloseUp(EScene::NightHill, 1, 2, 0, 360, Hex(0xa8c0ff, 0.14f)), false);
     out.Picture("cg/yos100_0.bmp", CloseUp(EScene::NightHill, 2, 2, 1, 430, Hex(0xffb0c8, 0.12f)), false);
     out.Picture("cg/nag300_0.bmp", CloseUp(EScene::NightHill, 3, 2, 2, 400, Hex(0x8ab0ff, 0.15f)), false);
+    // The galleries: each ending's second picture (another pose, a warmer or cooler light), the thumbnails
+    // of the entries a playthrough unlocks, and for the pictures that offer them the zoom (twice the
+    // screen, the same drawing: the viewer pans it with the pointer) and the second variant (another pose).
+    struct CEnding {
+        const char* family;
+        const char* second;
+        int heroine, pose, secondPose;
+        float faceX;
+        CRgba light;
+        bool variants;
+    };
+    const CEnding endings[] = {
+        {"mat019", "1", 0, 1, 0, 470, Hex(0xffc890, 0.14f), false},
+        {"sio200", "1h", 1, 0, 1, 360, Hex(0xa8c0ff, 0.14f), true},
+        {"yos100", "2h", 2, 1, 0, 430, Hex(0xffb0c8, 0.12f), true},
+        {"nag300", "2h", 3, 2, 1, 400, Hex(0x8ab0ff, 0.15f), true},
+    };
+    for (const CEnding& e : endings) {
+        const std::string cg = std::string("cg/") + e.family;
+        const CCanvas first = CloseUp(EScene::NightHill, e.heroine, 2, e.pose, e.faceX, e.light);
+        GalleryThumbnail(out, std::string("interface/appreciation/") + e.family + "p.bmp", first);
+        out.Picture(cg + "_" + e.second + ".bmp",
+                    CloseUp(EScene::NightHill, e.heroine, 2, e.secondPose, e.faceX - 30,
+                            Mix(e.light, Hex(0xffe0a0, e.light.a), 0.5f)),
+                    false);
+        if (!e.variants) continue;
+        out.Picture(cg + "_0s.bmp", CloseUp(EScene::NightHill, e.heroine, 2, e.secondPose, e.faceX, e.light),
+                    false);
+        out.Picture(cg + "_0z.bmp", CloseUp(EScene::NightHill, e.heroine, 2, e.pose, e.faceX, e.light, 2),
+                    false);
+        out.Picture(cg + "_0zs.bmp",
+                    CloseUp(EScene::NightHill, e.heroine, 2, e.secondPose, e.faceX, e.light, 2), false);
+    }
     // All four on the hill under the comet.
     CCanvas all = DrawScene(EScene::NightHill, 1);
     const float xs[4] = {70, 230, 390, 550};
@@ -52,4 +85,5 @@ void MakeEvents(COutput& out, CTextPainter& text) {
         0, 0, 800, 600, [](float, float) { return -1.0f; },
         [](float, float y) { return Hex(0x0a1030, Clamp01((y - 380) / 400)); });
     out.Picture("cg/tok400_0.bmp", all, false);
+    GalleryThumbnail(out, "interface/appreciation/tok400p.bmp", all);
 }

@@ -208,7 +208,7 @@ CCanvas Panel() {
 void MakeMusicRoom(COutput& out, CTextPainter& text) {
     const std::string d = "interface/music/";
     out.Picture(d + "page_title.bmp",
-                PageTitle(text, "音楽鑑賞", "MUSIC ROOM", AfterName(text, "音楽鑑賞", 16)), true);
+                PageTitle(text, "音楽鑑賞", "MUSIC ROOM", AfterName(text, "音楽鑑賞", 24)), true);
     out.Picture(d + "frame.bmp", Panel(), false);
     out.Picture(d + "button01.bmp", Button(text, kButtonW, EIcon::Play, ""), false);
     out.Picture(d + "button02.bmp", Button(text, kButtonW, EIcon::Pause, ""), false);

@@ -1,6 +1,5 @@
-// The scene replay gallery's pictures: its page title, and the thumbnails of the scenes the sample game
-// has (two frames each: normal, and lit under the pointer), drawn whole and reduced, so that they are the
-// scenes in small.
+// The scene replay gallery's pictures: its page title, its third page item, and the thumbnails of the
+// scenes the sample game has, drawn whole and reduced as the galleries' thumbnails are.
 
 #include <cmath>
 #include <string>
@@ -11,11 +10,7 @@
 
 namespace {
 
-const CRgba kGold = Hex(0xffd77a), kWhite = Hex(0xffffff);  // as the menus'
-
-// The size of the galleries' thumbnails (a frame of two).
-constexpr int kThumbW = 96;
-constexpr int kThumbH = 72;
+const CRgba kGold = Hex(0xffd77a);  // as the menus'
 
 struct CSceneThumb {
     const char* name;
@@ -34,70 +29,17 @@ const CSceneThumb kThumbs[] = {
     {"yos104_3p", EScene::Slope, 2, 0, 1},   {"nag301_3p", EScene::Beach, 3, 0, 1},
 };
 
-// The mean of the source pixels each small pixel covers (colours weighted by their alpha).
-CCanvas Reduce(const CCanvas& big) {
-    CCanvas small(kThumbW, kThumbH);
-    for (int y = 0; y < kThumbH; ++y)
-        for (int x = 0; x < kThumbW; ++x) {
-            const int x0 = x * big.Width() / kThumbW, x1 = (x + 1) * big.Width() / kThumbW;
-            const int y0 = y * big.Height() / kThumbH, y1 = (y + 1) * big.Height() / kThumbH;
-            CRgba sum{};
-            for (int j = y0; j < y1; ++j)
-                for (int i = x0; i < x1; ++i) {
-                    const CRgba& p = big.At(i, j);
-                    sum.r += p.r * p.a;
-                    sum.g += p.g * p.a;
-                    sum.b += p.b * p.a;
-                    sum.a += p.a;
-                }
-            const float n = static_cast<float>((x1 - x0) * (y1 - y0));
-            small.At(x, y) =
-                sum.a > 0 ? CRgba{sum.r / sum.a, sum.g / sum.a, sum.b / sum.a, sum.a / n} : CRgba{};
-        }
-    return small;
-}
-
-CCanvas Thumbnail(const CSceneThumb& t) {
-    CCanvas scene = DrawScene(t.scene, 1);
-    DrawHeroine(scene, t.heroine, t.costume, t.pose, 1.25f, 400 - 250, 20);
-    const CCanvas small = Reduce(scene);
-    CCanvas c(kThumbW, 2 * kThumbH);
-    for (int f = 0; f < 2; ++f) {
-        const int top = f * kThumbH;
-        for (int y = 0; y < kThumbH; ++y)
-            for (int x = 0; x < kThumbW; ++x) {
-                CRgba p = small.At(x, y);
-                p.a = 1;
-                // Normal: a little dimmed; under the pointer: full and a touch warmer.
-                c.At(x, top + y) = f == 0 ? Scale(p, 0.82f) : Mix(p, Hex(0xfff0c8), 0.08f);
-            }
-        const float y0 = top + 0.5f, y1 = top + kThumbH - 0.5f;
-        c.FillSolid(
-            0, top, kThumbW, top + kThumbH,
-            [=](float x, float y) {
-                return std::fabs(sdf::RoundRect(x, y, 0.5f, y0, kThumbW - 0.5f, y1, 2)) -
-                       (f == 0 ? 0.6f : 1.4f);
-            },
-            f == 0 ? WithAlpha(kGold, 0.7f) : kWhite);
-        // The counter's corner is darkened so that its digits read on any scene.
-        c.Fill(
-            0, top, kThumbW, top + kThumbH, [](float, float) { return -1.0f; },
-            [=](float x, float y) {
-                const float d = std::hypot((x - kThumbW) / 60.0f, (y - (top + kThumbH)) / 26.0f);
-                return Hex(0x000000, 0.55f * Clamp01(1.2f - d));
-            });
-    }
-    return c;
-}
-
 }  // namespace
 
 void MakeRecollection(COutput& out, CTextPainter& text) {
     out.Picture("interface/appreciation/page_title_h.bmp",
-                PageTitle(text, "回想", "SCENE REPLAY", AfterName(text, "回想", 16)), true);
+                PageTitle(text, "回想", "SCENE REPLAY", AfterName(text, "回想", 24)), true);
     // The third page's item (the first two are the picture galleries').
     out.Picture("interface/appreciation/menu08.bmp",
                 Plates(text, 140, 32, 3, "３ページ", 17, 10, kGold, true), true);
-    for (const CSceneThumb& t : kThumbs)
-        out.Picture(std::string("interface/appreciation/") + t.name + ".bmp", Thumbnail(t), false);
+    for (const CSceneThumb& t : kThumbs) {
+        CCanvas scene = DrawScene(t.scene, 1);
+        DrawHeroine(scene, t.heroine, t.costume, t.pose, 1.25f, 400 - 250, 20);
+        GalleryThumbnail(out, std::string("interface/appreciation/") + t.name + ".bmp", scene);
+    }
 }

@@ -46,6 +46,7 @@ int main(int argc, char** argv) {
         MakeEvents(output, text);
         MakeInterface(output, text, source);
         MakeCinema(output, text);
+        MakeGallery(output, text);
         MakeSounds(output);
         MakeScripts(output, source);
         // Archives: the scripts in scr.dat (one of them scrambled), the conversation bar in its own

@@ -169,13 +169,16 @@ std::vector<int> CatalogueFlags(const std::string& global) {
 // The catalogue flags a run through the options `afternoon` and `night` sets: the character pictures
 // (costumes 0 and 1 of all four), the comet's event picture (91), the music of the common part (bgm01,
 // bgm03, bgm05), the afternoon's music (bgm02 with 茉莉 and 芳乃, bgm04 with 栞), the four memories the
-// epilogue calls (scenarios 442, 484, 524, 563), and the ending's event picture and scenario.
+// epilogue calls (scenarios 442, 484, 524, 563), and the ending's event pictures (two of the heroine's
+// first family) and scenario.
 std::vector<int> ExpectedCatalogueFlags(int afternoon, int night) {
     std::set<int> flags = {91, 401, 402, 411, 412, 421, 422, 431, 432, 442, 484, 524, 563, 601, 603, 605};
     const int afternoonMusic[3] = {602, 604, 602};
     const int endingPicture[4] = {1, 101, 201, 301};
+    const int endingSecondPicture[4] = {2, 102, 203, 303};
     const int endingScenario[4] = {441, 481, 521, 561};
-    flags.insert({afternoonMusic[afternoon], endingPicture[night], endingScenario[night]});
+    flags.insert(
+        {afternoonMusic[afternoon], endingPicture[night], endingSecondPicture[night], endingScenario[night]});
     return std::vector<int>(flags.begin(), flags.end());
 }
 
@@ -224,7 +227,7 @@ TEST(DemoE2e, ReadByClicksWithTheFirstOptionsAndLookAtTheScreens) {
     constexpr int kZoomClick = 53000;    // the zoom wait holds from about 50.6 s until this click
     constexpr int kAltClick = 57500;     // the alternate wait from about 54.5 s
     constexpr int kSecondPick = 117000;  // the second choice is on screen from about 113.5 s
-    constexpr int kUntil = 133500;       // the title comes back at about 130.7 s
+    constexpr int kUntil = 136000;       // the title comes back at about 133 s
     std::string in = ToTheMainStory(true);
     for (int t = kStoryFrom; t < kUntil - 1000; t += 450)
         in += std::to_string(t) + (t < kSecondPick ? " lclick 400 " + std::to_string(kNeutralY) : " key 32") +
@@ -277,8 +280,8 @@ TEST(DemoE2e, ReadByClicksWithTheFirstOptionsAndLookAtTheScreens) {
                                         "scr/sinario/yos_h_01_01.txt", "scr/sinario/nag_h_02_01.txt"}));
     for (int line : {1, 33, 81, 90, 96, 177, 230}) EXPECT_TRUE(read.Read("scr/begin.txt", line)) << line;
     for (int line : {0, 5, 91, 129, 152, 186}) EXPECT_FALSE(read.Read("scr/begin.txt", line)) << line;
-    EXPECT_TRUE(read.Read("scr/sinario/mat_h_00_01.txt", 21)) << "its #end";
-    EXPECT_FALSE(read.Read("scr/sinario/mat_h_00_01.txt", 22));
+    EXPECT_TRUE(read.Read("scr/sinario/mat_h_00_01.txt", 26)) << "its #end";
+    EXPECT_FALSE(read.Read("scr/sinario/mat_h_00_01.txt", 27));
 
     {
         CShot s(game.Path() / "title.png");
