@@ -227,7 +227,7 @@ TEST(DemoE2e, ReadByClicksWithTheFirstOptionsAndLookAtTheScreens) {
     constexpr int kZoomClick = 53000;    // the zoom wait holds from about 50.6 s until this click
     constexpr int kAltClick = 57500;     // the alternate wait from about 54.5 s
     constexpr int kSecondPick = 117000;  // the second choice is on screen from about 113.5 s
-    constexpr int kUntil = 136000;       // the title comes back at about 133 s
+    constexpr int kUntil = 143000;       // the title comes back at about 139.7 s
     std::string in = ToTheMainStory(true);
     for (int t = kStoryFrom; t < kUntil - 1000; t += 450)
         in += std::to_string(t) + (t < kSecondPick ? " lclick 400 " + std::to_string(kNeutralY) : " key 32") +

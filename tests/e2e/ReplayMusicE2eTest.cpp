@@ -41,13 +41,13 @@ std::string ExtrasItem(int t, int item) {
            Line(t + 1200, "lclick 420 " + std::to_string(y));
 }
 
-// A playthrough with Ctrl held, clicking where the second option of the afternoon (栞) and the second of
-// the night (栞) overlap: it reads to the end whatever the timing.
+// A playthrough with Ctrl held (skipping), taking the second option of both choices (栞 in the afternoon
+// and at night) when they are on screen (from about 19.2 s and 30 s).
 std::string Playthrough() {
     std::string in = ToTheMainMenu() + Line(10200, "move 150 130") + Line(11000, "move 420 170") +
                      Line(11400, "lclick 420 170");
-    for (int t = 15000; t < 60000; t += 400) in += Line(t, t % 800 ? "lclick 400 235" : "keydown 17");
-    return in + Line(60000, "keyup 17");
+    for (int t = 15000; t < 44000; t += 500) in += Line(t, "keydown 17");
+    return in + Line(22000, "lclick 400 257") + Line(32000, "lclick 400 213") + Line(44000, "keyup 17");
 }
 
 std::vector<long long> Scenes(const CPlayResult& r) {
@@ -107,8 +107,7 @@ class CShot {
     bool m_Ok = false;
 };
 
-// Global flags: the scenes of 栞 (481 her ending, 484 her memory) and the others' memories, and the
-// tracks 1-5.
+// Global flags: the scenes of 栞 (481 her ending, 484 her memory) and the others' memories.
 constexpr int kSioEnding = 481, kSioMemory = 484;
 const int kMemories[] = {442, 484, 524, 563};
 
@@ -132,7 +131,7 @@ struct CSecondRun {
     int galleryAt = 11000;
     int replayClick = 17000;
     int backShot = 27000;
-    int roomAt = 30000;
+    int roomAt = 31000;
     int play = 35000;
     int pause = 40000;
     int resume = 42000;
@@ -167,7 +166,7 @@ TEST(ReplayMusicE2e, APlaythroughUnlocksScenesThatReplayAndTracksThatPlay) {
     CGameCopy game(TOVEL_DEMO_DIR);
     {
         std::vector<std::string> options = kPlayOptions;
-        options.insert(options.end(), {"--until-ms", "62000"});
+        options.insert(options.end(), {"--until-ms", "46000"});
         const CPlayResult r = RunTovelPlay(game.Path(), Playthrough(), options);
         ASSERT_EQ(r.exitCode, 0) << r.stderrText;
         const std::vector<long long> scenes = Scenes(r);
@@ -178,7 +177,8 @@ TEST(ReplayMusicE2e, APlaythroughUnlocksScenesThatReplayAndTracksThatPlay) {
         ASSERT_EQ(global.size(), 6000u);
         EXPECT_EQ(global[kSioEnding], 1);
         for (int f : kMemories) EXPECT_EQ(global[f], 1) << f;
-        for (int f = 601; f <= 605; ++f) EXPECT_EQ(global[f], 1) << f;
+        // Tracks 1, 3, 4 and 5 (bgm02 plays only on the other afternoons).
+        for (int f = 601; f <= 605; ++f) EXPECT_EQ(global[f], f == 602 ? 0 : 1) << f;
     }
     for (const int depth : {32, 16}) {
         SCOPED_TRACE(depth);
@@ -214,7 +214,7 @@ TEST(ReplayMusicE2e, APlaythroughUnlocksScenesThatReplayAndTracksThatPlay) {
         const long long paused = pauses[0];
         const long long length = OggLengthMs(game.Path() / "snd/bgm01.ogg");
         ASSERT_GT(length, 10000);
-        const auto next = SoundTimes(r, 3, "load", "snd/bgm02.ogg");
+        const auto next = SoundTimes(r, 3, "load", "snd/bgm03.ogg");  // the next unlocked track
         ASSERT_EQ(next.size(), 1u);
         const long long expected = resumes[0] + (length - (paused - played)) + 380;
         EXPECT_GE(next[0], expected);
