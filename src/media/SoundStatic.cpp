@@ -23,7 +23,7 @@ void CStaticSound::SetDescription(CSoundSource& source) {
     m_Desc.flags = kAudioCtrlVolume | kAudioStatic | kAudioSoftware;  // 0x8A
     m_Desc.bytes = source.GetDataSize();
     m_Desc.format = source.GetFormat();
-    m_DurationMs = ChannelLengthMs(source);
+    m_DurationMs = source.GetDurationMs();
 }
 
 void CStaticSound::CreateBuffer(CPlatformAudio& device) {

@@ -40,7 +40,7 @@ void CStreamSound::SetDescription() {
     const uint64_t bytes = 4ull * format.blockAlign * (format.samplesPerSec / 2);
     m_Desc.bytes = bytes > 0x7FFFFFFF ? 0 : static_cast<uint32_t>(bytes);  // 0 is refused
     m_Desc.format = format;
-    m_DurationMs = ChannelLengthMs(*m_Source);
+    m_DurationMs = m_Source->GetDurationMs();
 }
 
 void CStreamSound::CreateBuffer(CPlatformAudio& device) {

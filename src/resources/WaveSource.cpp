@@ -101,11 +101,3 @@ bool CWaveSource::Load(const std::string& path) {
     m_Format = format;
     return true;
 }
-
-uint32_t ChannelLengthMs(const CSoundSource& source) {
-    if (source.GetKind() != 1) return source.GetDurationMs();
-    const CAudioFormat& format = source.GetFormat();
-    if (format.blockAlign == 0 || format.samplesPerSec == 0) return 0;
-    const uint64_t frames = source.GetDataSize() / format.blockAlign;
-    return static_cast<uint32_t>(frames * 1000 / format.samplesPerSec);
-}

@@ -68,10 +68,6 @@ class CWaveSource : public CSoundSource {
     bool OpenStream(const std::string&) override { return false; }
 };
 
-// The play time in milliseconds (truncated) that a sound channel reports for the source: the Ogg source's
-// own, and for a wave file (whose source answers 0) its whole frames over its rate.
-uint32_t ChannelLengthMs(const CSoundSource& source);
-
 // Where the data tag is sought: the game's wave files have it within their first few dozen bytes.
 constexpr size_t kWaveTagSearchBytes = 1u << 20;
 // The format fields end here.

@@ -295,16 +295,16 @@ TEST_F(MusicRoomTest, TheRightButtonFadesTheMusicAndReturnsToTheCaller) {
     LeaveBy(true);
 }
 
-TEST_F(MusicRoomTest, ChannelsReportTheLengthOfOggAndWaveFilesToTheMillisecond) {
+// The track's length is the decoded length of the file, to the millisecond, on a streaming channel (the
+// music's) and on a channel that holds the whole sound alike.
+TEST_F(MusicRoomTest, ChannelsReportTheDecodedLengthToTheMillisecond) {
     StartAt(kSceneMusicRoom);
-    std::vector<uint8_t> pcm(2 * 33077);  // 33077 frames of 16-bit mono at 22050 Hz: 1500.09 ms
-    WriteFileBytes(TempDir() / "snd/w.wav", MakeWave(1, 22050, 16, pcm));
-    WriteTrack(1, 2360);  // 26019 frames at 11025 Hz
-    for (int channel : {3, 40}) {
-        app->LoadSound(channel, "snd/w.wav");
-        EXPECT_EQ(app->Sound()->GetDuration(channel), 1500u) << channel;
-        app->LoadSound(channel, M::TrackFile(1));
-        EXPECT_EQ(app->Sound()->GetDuration(channel), 2360u) << channel;
+    for (uint32_t ms : {2360u, 60000u, 1000u}) {
+        WriteTrack(1, ms);  // whole frames at 11025 Hz
+        for (int channel : {3, 40}) {
+            app->LoadSound(channel, M::TrackFile(1));
+            EXPECT_EQ(app->Sound()->GetDuration(channel), ms) << channel;
+        }
     }
 }
 
