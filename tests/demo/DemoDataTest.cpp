@@ -263,6 +263,10 @@ TEST_F(DemoDataTest, PicturesHaveTheirFrameLayouts) {
         {"interface/mainmenu/menu", 220, 3, 36},
         {"interface/select/", 480, 3, 48},
         {"interface/mainmenu/tutorial04", 264, 10, 40},
+        {"interface/appreciation/menu", 140, 3, 32},
+        {"interface/cg/menu", 112, 4, 24},
+        {"interface/appreciation/mat019p", 96, 2, 72},
+        {"interface/appreciation/sio_1_2p", 96, 2, 72},
     };
     for (const auto& c : cases) {
         int matched = 0;
@@ -288,8 +292,14 @@ TEST_F(DemoDataTest, PicturesHaveTheirFrameLayouts) {
         if (path.rfind("hai_b/", 0) == 0 && e.kind == "bmp") {
             EXPECT_TRUE(e.width == 1600 && e.height == 1200) << path;
         }
+        // The galleries' zoomed event pictures ("z" and "zs" before the extension) are twice the screen.
+        const bool zoomed = path.size() > 6 && (path.compare(path.size() - 5, 5, "z.bmp") == 0 ||
+                                                path.compare(path.size() - 6, 6, "zs.bmp") == 0);
         if ((path.rfind("hai/", 0) == 0 || path.rfind("cg/", 0) == 0) && e.kind != "alp") {
-            EXPECT_TRUE(e.width == 800 && e.height == 600) << path;
+            if (zoomed && path.rfind("cg/", 0) == 0)
+                EXPECT_TRUE(e.width == 1600 && e.height == 1200) << path;
+            else
+                EXPECT_TRUE(e.width == 800 && e.height == 600) << path;
         }
         if (path.rfind("effect/cinema/", 0) == 0 && path.find("/bg") == std::string::npos) {
             EXPECT_TRUE(e.width == 118 && e.height == 302) << path;

@@ -280,8 +280,8 @@ TEST(DemoE2e, ReadByClicksWithTheFirstOptionsAndLookAtTheScreens) {
                                         "scr/sinario/yos_h_01_01.txt", "scr/sinario/nag_h_02_01.txt"}));
     for (int line : {1, 33, 81, 90, 96, 177, 230}) EXPECT_TRUE(read.Read("scr/begin.txt", line)) << line;
     for (int line : {0, 5, 91, 129, 152, 186}) EXPECT_FALSE(read.Read("scr/begin.txt", line)) << line;
-    EXPECT_TRUE(read.Read("scr/sinario/mat_h_00_01.txt", 26)) << "its #end";
-    EXPECT_FALSE(read.Read("scr/sinario/mat_h_00_01.txt", 27));
+    EXPECT_TRUE(read.Read("scr/sinario/mat_h_00_01.txt", 27)) << "its #end";
+    EXPECT_FALSE(read.Read("scr/sinario/mat_h_00_01.txt", 28));
 
     {
         CShot s(game.Path() / "title.png");
