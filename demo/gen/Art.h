@@ -50,3 +50,7 @@ void MakeGallery(COutput& out, CTextPainter& text);
 void GalleryThumbnail(COutput& out, const std::string& path, const CCanvas& picture);
 // The staff roll's and the notice screen's pictures.
 void MakeEnding(COutput& out, CTextPainter& text, const std::string& sourceDir);
+// The music room: page title, panel, buttons, the tracks' list entries and large titles.
+void MakeMusicRoom(COutput& out, CTextPainter& text);
+// The scene replay gallery: its page title and the thumbnails of the sample game's scenes.
+void MakeRecollection(COutput& out, CTextPainter& text);

@@ -547,4 +547,6 @@ void MakeInterface(COutput& out, CTextPainter& text, const std::string& sourceDi
     MakeDictionary(out, text);
     MakeAction(out, text);
     MakeActionScreen(out, text);
+    MakeMusicRoom(out, text);
+    MakeRecollection(out, text);
 }

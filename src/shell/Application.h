@@ -103,6 +103,8 @@ class CApplication : public CHelpSink {
     void PlaySound(int channel, bool loop, int how, uint32_t timeMs);
     // how 0: fade out over 66 ms; 1: over `timeMs`; anything else does nothing.
     void StopSound(int channel, int how, uint32_t timeMs);
+    // Plays a stopped channel on from where it stopped (a stream loops).
+    void ResumeSound(int channel);
     CSoundDevice* SoundDevice() const { return m_SoundDevice.get(); }
     CSoundManager* Sound() const { return m_Sound.get(); }
 

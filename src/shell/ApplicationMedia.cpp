@@ -135,6 +135,12 @@ void CApplication::StopSound(int channel, int how, uint32_t timeMs) {
     }
 }
 
+void CApplication::ResumeSound(int channel) {
+    if (!m_Sound) return;
+    m_Sound->Resume(channel, true);
+    TraceSound(channel, "resume");
+}
+
 // ---- text
 
 int CApplication::CreationDepth() const {

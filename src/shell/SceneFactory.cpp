@@ -6,6 +6,8 @@
 #include "extras/StaffRollScene.h"
 #include "extras/WordDictionaryScene.h"
 #include "gallery/CgGalleryScene.h"
+#include "gallery/MusicRoomScene.h"
+#include "gallery/ReplayGalleryScene.h"
 #include "gallery/SwimsuitGalleryScene.h"
 #include "save/SlotScreen.h"
 #include "shell/Scene.h"
@@ -51,6 +53,10 @@ CScene* GameSceneFactory(CApplication* app, int id) {
             return new CNoticeScene(app);
         case kSceneCalendar:
             return new CActionScene(app);
+        case kSceneMusicRoom:
+            return new CMusicRoomScene(app);
+        case kSceneReplayGallery:
+            return new CReplayGalleryScene(app);
         default:
             return nullptr;
     }

@@ -140,18 +140,35 @@ void CStoryScene::CmdEnd() {
 }
 
 void CStoryScene::EndStory() {
-    // The story's pictures and sounds end with it: scene layers 0-98 are released (90 becomes the black
-    // ground), the sounds of channels 0-98 stopped, and the layers redrawn at once.
+    if (m_State->flags[gs::kFlagReplay]) {
+        LeaveReplay();
+        return;
+    }
+    EndPresentation();
+    if (m_Global) m_Global->SetFlag(gd::kFlagStoryCompleted, 1);
+    m_App->CallScene(kSceneTitle);
+    m_State->Reset();
+    m_Halted = true;
+}
+
+// The story's pictures and sounds end with it: scene layers 0-98 are released (90 becomes the black
+// ground), the sounds of channels 0-98 stopped, and the layers redrawn at once.
+void CStoryScene::EndPresentation() {
     for (int b = 0; b < story_layers::kLayerCount - 1; ++b) m_App->ReleaseBackdropLayer(b);
     for (int ch = 0; ch < kSoundChannels - 1; ++ch)
         if (m_App->Sound() && m_App->Sound()->IsLoaded(ch)) m_App->StopSound(ch, 0, 0);
     if (CLayerTable* layers = m_App->Layers()) layers->StartTransition(1, 0);
-    if (m_State->flags[gs::kFlagReplay]) {
-        m_App->CallScene(kSceneReplayGallery);
-    } else {
-        if (m_Global) m_Global->SetFlag(gd::kFlagStoryCompleted, 1);
-        m_App->CallScene(kSceneTitle);
-    }
+}
+
+bool CStoryScene::ReplayMode() const {
+    return m_State && m_State->flags[gs::kFlagReplay];
+}
+
+void CStoryScene::LeaveReplay() {
+    if (m_Halted || !m_State) return;
+    EndPresentation();
+    m_App->CallScene(kSceneReplayGallery);
+    // Nothing of the replay stays: the record is the one a new game starts from (replay mode off).
     m_State->Reset();
     m_Halted = true;
 }

@@ -66,6 +66,12 @@ class CStoryScene : public CScene {
     // The channel that voice plays on (voiceChannel; 21 before any voice was played).
     int CurrentVoiceChannel() const;
 
+    // A scene replay (GameState flag 800) ends, by its scenario's #end or by the bar's menu button: the
+    // story's pictures and sounds end, the replay gallery is called and GameState is reset, so that
+    // nothing of the replay is left. Does nothing once the story has been left.
+    void LeaveReplay();
+    bool ReplayMode() const;
+
     // Backlog browsing: one message older, one message newer (the wheel and the bar's buttons 3 and 4).
     void BacklogBack();
     void BacklogForward();
@@ -266,6 +272,7 @@ class CStoryScene : public CScene {
     void CmdCall(const CScriptLine& line);
     void CmdEnd();
     void EndStory();
+    void EndPresentation();
     void CmdSetVar(const CScriptLine& line);
     void CmdAddVar(const CScriptLine& line);
     void CmdSetVarVar(const CScriptLine& line);

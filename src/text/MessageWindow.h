@@ -63,6 +63,8 @@ class CTextWindow {
     bool HasMessage() const { return m_HasMessage; }
     int GetLineCount() const;
     const CTextLayout& GetLayout() const { return *m_Layout; }
+    // The name of the message on screen (Shift-JIS; empty without one).
+    const char* GetName() const { return m_Name; }
     int GetPageStart() const { return m_NextPageStart - kPageRows; }
     int GetNextPageStart() const { return m_NextPageStart; }
     int GetRow() const { return m_Row; }

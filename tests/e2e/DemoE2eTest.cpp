@@ -182,10 +182,12 @@ std::vector<int> CatalogueFlags(const std::string& global) {
 
 // The catalogue flags a run through the options `afternoon` and `night` sets: the character pictures
 // (costumes 0 and 1 of all four), the comet's event picture (91), the music of the common part (bgm01,
-// bgm03, bgm05), the afternoon's music (bgm02 with 茉莉 and 芳乃, bgm04 with 栞), the ending's event
-// pictures (two of the heroine's first family) and scenario, and the staff roll's theme (track 10, 610).
+// bgm03, bgm05), the afternoon's music (bgm02 with 茉莉 and 芳乃, bgm04 with 栞), the four memories the
+// epilogue calls (scenarios 442, 484, 524, 563), the ending's event pictures (two of the heroine's first
+// family) and scenario, and the staff roll's theme (track 10, 610).
 std::vector<int> ExpectedCatalogueFlags(int afternoon, int night) {
-    std::set<int> flags = {91, 401, 402, 411, 412, 421, 422, 431, 432, 601, 603, 605, 610};
+    std::set<int> flags = {91,  401, 402, 411, 412, 421, 422, 431, 432,
+                           442, 484, 524, 563, 601, 603, 605, 610};
     const int afternoonMusic[3] = {602, 604, 602};
     const int endingPicture[4] = {1, 101, 201, 301};
     const int endingSecondPicture[4] = {2, 102, 203, 303};
@@ -251,7 +253,7 @@ TEST(DemoE2e, ReadByClicksWithTheFirstOptionsAndLookAtTheScreens) {
     constexpr int kPlanAt = 90800;     // the action screen from about 89.7 s
     constexpr int kPlanShift = 7200;   // what the planning block adds to the rest of the story
     constexpr int kSecondPick = 117000 + kPlanShift;  // the second choice is on screen from about 120.7 s
-    constexpr int kUntil = 136000 + kPlanShift + kRollMs;  // the title comes back after the roll
+    constexpr int kUntil = 143000 + kPlanShift + kRollMs;  // the title comes back after the roll
     std::string in = ToTheMainStory(true);
     for (int t = kStoryFrom; t < kUntil - 1000; t += 450)
         in += std::to_string(t) + (t < kSecondPick ? " lclick 400 " + std::to_string(kNeutralY) : " key 32") +
@@ -298,9 +300,11 @@ TEST(DemoE2e, ReadByClicksWithTheFirstOptionsAndLookAtTheScreens) {
     // The scripts read, in the order they were first read; the lines of the branches not taken and of
     // blocks are not marked.
     const CReadFile read(game);
-    EXPECT_EQ(read.Scripts(), (std::vector<std::string>{"scr/begin.txt", "scr/sub_intro.txt", "scr/plan.txt",
-                                                        "scr/montage.txt", "scr/sinario/mat_h_00_01.txt",
-                                                        "scr/epilogue.txt"}));
+    EXPECT_EQ(read.Scripts(),
+              (std::vector<std::string>{"scr/begin.txt", "scr/sub_intro.txt", "scr/plan.txt",
+                                        "scr/montage.txt", "scr/sinario/mat_h_00_01.txt", "scr/epilogue.txt",
+                                        "scr/sinario/mat_h_01_01.txt", "scr/sinario/sio_h_01_01.txt",
+                                        "scr/sinario/yos_h_01_01.txt", "scr/sinario/nag_h_02_01.txt"}));
     for (int line : {1, 33, 81, 90, 96, 177, 230}) EXPECT_TRUE(read.Read("scr/begin.txt", line)) << line;
     for (int line : {0, 5, 91, 129, 152, 186}) EXPECT_FALSE(read.Read("scr/begin.txt", line)) << line;
     EXPECT_TRUE(read.Read("scr/sinario/mat_h_00_01.txt", 27)) << "its #end";
