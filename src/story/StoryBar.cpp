@@ -174,13 +174,8 @@ void CStoryScene::MenuButtonClick(int x, int y) {
         m_App->PlaySound(kClickChannel, false, 0, 0);
         return;
     }
-    // A scene replay goes back to its gallery: the story's pictures and sounds end here.
-    for (int b = 0; b < story_layers::kLayerCount - 1; ++b) m_App->ReleaseBackdropLayer(b);
-    for (int ch = 0; ch < kSoundChannels - 1; ++ch)
-        if (m_App->Sound() && m_App->Sound()->IsLoaded(ch)) m_App->StopSound(ch, 0, 0);
-    if (CLayerTable* layers = m_App->Layers()) layers->StartTransition(1, 0);
-    m_App->CallScene(kSceneReplayGallery);
-    m_Halted = true;
+    // A scene replay goes back to its gallery, with nothing of the replay left in the record.
+    LeaveReplay();
 }
 
 // Only a voice the bar offers is replayed (a stale one would belong to an older message).

@@ -561,6 +561,8 @@ TEST_F(StoryBarTest, MenuButtonOpensTheSystemMenuOrLeavesAReplayForItsGallery) {
     Frames(2);
     EXPECT_EQ(app->CurrentSceneId(), kSceneReplayGallery);
     EXPECT_GE(SoundOps(1, "stop") + SoundOps(1, "fadeout"), 1);
+    // Nothing of the replay stays in the record: a game started next is not a replay.
+    EXPECT_EQ(State().flags[gs::kFlagReplay], 0);
 }
 
 TEST_F(StoryBarTest, VoiceButtonReplaysTheVoiceOfTheMessageOrOfTheBacklogEntry) {
