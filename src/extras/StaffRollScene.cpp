@@ -32,7 +32,7 @@ constexpr int kCreditX = 384, kLastCreditX = 504, kCreditY = 454;
 // One pixel per step: slower while a slideshow picture is on the screen.
 constexpr uint32_t kStepMs = 19, kSlowStepMs = 22;
 constexpr int kMusicChannel = 3;
-const char kMusic[] = "snd/bgm10.ogg";
+const char* const kMusic = CStaffRollScene::kThemeFile;
 constexpr uint32_t kMusicFadeMs = 2000, kLastPauseMs = 300;
 
 }  // namespace

@@ -11,6 +11,8 @@
 
 class CStaffRollScene : public CTimedScene<CStaffRollScene> {
   public:
+    // The ending theme the roll plays (and whose music-room entry it unlocks).
+    static constexpr const char* kThemeFile = "snd/bgm10.ogg";
     // The states of the credit sequence: entering, showing the first credit, waiting after credit k
     // (kAfterCredit + k), the wait for the last credit to leave after the music's fade, the end and the
     // return.

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "base/Encoding.h"
+#include "extras/StaffRollScene.h"
 #include "media/AlphaSurface.h"
 #include "resources/PathLookup.h"
 #include "resources/SoundFileName.h"
@@ -325,6 +326,10 @@ void CScriptLinter::CheckCommand(const CScriptCommandInfo& info, CScriptLine& li
                 else
                     Picture(sl::CompletePictureName(line[3]), false, lineNo, "the rule picture");
             }
+            break;
+        case E::Ending:
+            // The staff roll that #ending calls plays the ending theme and records it.
+            Unlock(CStaffRollScene::kThemeFile, lineNo, static_cast<int>(ECatalogue::Music));
             break;
         case E::Play: {
             const int32_t channel = ScriptNumber(line[1]);
