@@ -30,11 +30,19 @@ int OptionMiddle(int option, int count) {
     return (option + 1) * 445 / (count + 1) + 11 + 24;
 }
 constexpr int kFirstPick = 25500;   // with these frames the afternoon's choice is on screen from 24.1 s
-constexpr int kSecondPick = 38000;  // the night's from about 36.6 s
+constexpr int kPlanAt = 33000;      // the afternoon's action screen from about 32.0 s
+constexpr int kSecondPick = 44000;  // the night's choice from about 42.5 s
 constexpr int kStoryFrom = 15000;
 
+// The afternoon's plan on the action screen: four times the first place, then "decide".
+std::string PlanTheAfternoon(int at) {
+    std::string in = std::to_string(at) + " move 54 285\n";
+    for (int i = 1; i <= 4; ++i) in += std::to_string(at + 300 * i) + " lclick 54 285\n";
+    return in + std::to_string(at + 1500) + " lclick 300 426\n";
+}
+
 // To the main story from the logo, then Ctrl held (a key-down every half second) up to `until`, with
-// the two picks: `afternoon` of three (2 芳乃, 1 栞), `night` of four.
+// the two picks: `afternoon` of three (2 芳乃, 1 栞), `night` of four, and the afternoon's plan between.
 std::string SkipThroughTheStory(int afternoon, int night, int until) {
     std::string in =
         "200 lclick 400 300\n"
@@ -45,6 +53,7 @@ std::string SkipThroughTheStory(int afternoon, int night, int until) {
         "11400 lclick 420 170\n";
     for (int t = kStoryFrom; t < until; t += 500) in += std::to_string(t) + " keydown 17\n";
     in += std::to_string(kFirstPick) + " lclick 400 " + std::to_string(OptionMiddle(afternoon, 3)) + "\n";
+    in += PlanTheAfternoon(kPlanAt);
     in += std::to_string(kSecondPick) + " lclick 400 " + std::to_string(OptionMiddle(night, 4)) + "\n";
     return in;
 }
@@ -123,11 +132,12 @@ constexpr int kSlideL = 32, kSlideT = 126, kSlideR = 352, kSlideB = 366;
 TEST(EndingE2e, TheRollPlaysThroughOnceAndIsSkippedTheSecondTime) {
     CGameCopy game(TOVEL_DEMO_DIR);
     const fs::path dir = game.Path();
-    constexpr int kRollFrom = 41000;  // #ending at the end of the epilogue: at 40.6 s
+    constexpr int kRollAt = 51400;             // #ending after the epilogue's memory scenes
+    constexpr int kRollFrom = kRollAt + 1100;  // what the input expects
     // Slot 3: grey from 1 + 3 x 13.8 s after the roll starts (faded in 3 s later), cross-faded into
     // colour from 46.9 s to 49.9 s, gone from 51.6 s.
-    constexpr int kGreyShot = kRollFrom + 45600, kColourShot = kRollFrom + 50400;
-    constexpr int kUntil = kRollFrom + 130000;
+    constexpr int kGreyShot = kRollAt + 46000, kColourShot = kRollAt + 50800;
+    constexpr int kUntil = kRollAt + 130400;
     std::string in = SkipThroughTheStory(2, 2, kRollFrom - 1000);
     in += std::to_string(kRollFrom + 20000) + " lclick 400 300\n";  // not yet completed: nothing happens
     in += std::to_string(kGreyShot) + " shot " + (dir / "grey.png").string() + "\n";
@@ -137,9 +147,9 @@ TEST(EndingE2e, TheRollPlaysThroughOnceAndIsSkippedTheSecondTime) {
     const CPlayResult first = RunTovelPlay(dir, in, options);
     ExpectNoMessageBox(first);
     const auto scenes = Scenes(first);
-    ASSERT_EQ(Ids(scenes), (std::vector<long long>{1, 2, 5, 3, 9, 3, 2}))
-        << "logo, title, main menu, story, staff roll, story again, title";
-    const long long rollAt = SceneTime(scenes, 9), backAt = SceneTime(scenes, 3, 1);
+    ASSERT_EQ(Ids(scenes), (std::vector<long long>{1, 2, 5, 3, 17, 3, 9, 3, 2}))
+        << "logo, title, main menu, story, the afternoon's plan, story, staff roll, story again, title";
+    const long long rollAt = SceneTime(scenes, 9), backAt = SceneTime(scenes, 3, 2);
     EXPECT_LT(rollAt, kRollFrom) << "the input expects the roll by then";
     EXPECT_GT(backAt - rollAt, 115000) << "the whole roll, about two minutes";
     EXPECT_LT(backAt - rollAt, 130000);
@@ -174,7 +184,7 @@ TEST(EndingE2e, TheRollPlaysThroughOnceAndIsSkippedTheSecondTime) {
     }
 
     // Again, at 16 bits: a click 5 s into the roll ends it at once.
-    const int skipAt = kRollFrom + 5000;
+    const int skipAt = kRollAt + 5400;
     in = SkipThroughTheStory(2, 2, kRollFrom - 1000);
     in += std::to_string(skipAt - 500) + " shot " + (dir / "roll16.png").string() + "\n";
     in += std::to_string(skipAt) + " lclick 400 300\n";
@@ -183,8 +193,8 @@ TEST(EndingE2e, TheRollPlaysThroughOnceAndIsSkippedTheSecondTime) {
     const CPlayResult second = RunTovelPlay(dir, in, options);
     ExpectNoMessageBox(second);
     const auto again = Scenes(second);
-    ASSERT_EQ(Ids(again), (std::vector<long long>{1, 2, 5, 3, 9, 3, 2}));
-    EXPECT_LT(SceneTime(again, 3, 1) - skipAt, 200) << "the click ends the roll at once";
+    ASSERT_EQ(Ids(again), (std::vector<long long>{1, 2, 5, 3, 17, 3, 9, 3, 2}));
+    EXPECT_LT(SceneTime(again, 3, 2) - skipAt, 200) << "the click ends the roll at once";
     int stops = 0;
     for (const auto& line : second.Events("sound"))
         stops += CPlayResult::IntField(line, "ch") == 3 && CPlayResult::StrField(line, "op") == "stop";
@@ -209,8 +219,8 @@ TEST(EndingE2e, TheNoticeWallEndsTheBranchOfShioriAndLeadsToTheTitle) {
         fs::create_directories(dir / "sav");
         ASSERT_TRUE(
             WriteFileAtomically((dir / "sav/global.sav").string(), completed.data(), completed.size()));
-        // The roll from about 40.6 s, the notice screen from about 47 s, waiting for the click from 60 s.
-        constexpr int kSkipRoll = 45000, kShot = 61000, kClick = 62000, kUntil = 67000;
+        // The roll from about 51.4 s, the notice screen from about 58.1 s, waiting for the click from 71 s.
+        constexpr int kSkipRoll = 56000, kShot = 72500, kClick = 73500, kUntil = 78500;
         std::string in = SkipThroughTheStory(1, 1, kShot - 1000);
         in += std::to_string(kSkipRoll) + " lclick 400 300\n";
         in += std::to_string(kShot) + " shot " + (dir / "wall.png").string() + "\n";
@@ -220,8 +230,8 @@ TEST(EndingE2e, TheNoticeWallEndsTheBranchOfShioriAndLeadsToTheTitle) {
         const CPlayResult r = RunTovelPlay(dir, in, options);
         ExpectNoMessageBox(r);
         const auto scenes = Scenes(r);
-        ASSERT_EQ(Ids(scenes), (std::vector<long long>{1, 2, 5, 3, 9, 3, 7, 2}))
-            << "story, staff roll, story, notice, title";
+        ASSERT_EQ(Ids(scenes), (std::vector<long long>{1, 2, 5, 3, 17, 3, 9, 3, 7, 2}))
+            << "story, the afternoon's plan, story, staff roll, story, notice, title";
         const long long noticeAt = SceneTime(scenes, 7);
         EXPECT_LT(noticeAt + 11500, kShot) << "the input expects the notices on screen by then";
         const long long titleAt = SceneTime(scenes, 2, 1);
