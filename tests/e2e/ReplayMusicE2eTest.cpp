@@ -55,7 +55,7 @@ std::string PlanTheAfternoon(int at) {
 
 // A playthrough with Ctrl held (skipping), taking the second option of both choices (栞 in the afternoon
 // and at night) when they are on screen (from about 19.2 s and 33.5 s), the action screen of the planning
-// block in between (from about 24.7 s). 栞's afternoon ends after the staff roll on the notice screen,
+// block in between (from about 24.7 s). 栞's afternoon ends after the staff roll on the notice screen
 // (from about 170 s), which takes a click from about 13 s later and leads to the title 3 s after it.
 constexpr int kNoticeClick = 40500 + kRollMs + 15000;
 constexpr int kPlaythroughUntil = kNoticeClick + 5000;
