@@ -17,9 +17,11 @@ namespace {
 
 const CRgba kGold = Hex(0xffd77a), kWhite = Hex(0xffffff), kPanel = Hex(0x121838), kInk = Hex(0xaab4e0);
 
-// The tracks of the sample game, in the order of their files (snd/bgm01.ogg ...).
-const char* const kTrackTitles[] = {"星見坂の空", "いつもの放課後", "夜空へのきざはし", "ひみつの約束",
-                                    "七十年後の君へ"};
+// The tracks of the sample game, in the order of their files (snd/bgm01.ogg ...); track 10 is the staff
+// roll's theme, unlocked once the roll has played. Tracks 6-9 do not exist (no pictures).
+const char* const kTrackTitles[] = {
+    "星見坂の空", "いつもの放課後", "夜空へのきざはし", "ひみつの約束", "七十年後の君へ", nullptr, nullptr,
+    nullptr,      nullptr,          "また、星の下で"};
 constexpr int kTrackCount = sizeof kTrackTitles / sizeof kTrackTitles[0];
 
 constexpr int kButtonW = 44;
@@ -218,6 +220,7 @@ void MakeMusicRoom(COutput& out, CTextPainter& text) {
     out.Picture(d + "button06.bmp", Button(text, kButtonW, EIcon::Repeat, ""), false);
     out.Picture(d + "button07.bmp", Button(text, kReturnW, EIcon::None, "もどる"), false);
     for (int t = 0; t < kTrackCount; ++t) {
+        if (!kTrackTitles[t]) continue;
         char name[32];
         std::snprintf(name, sizeof name, "n%04d.bmp", t + 1);
         out.Picture(d + name, ListEntry(text, t), true);

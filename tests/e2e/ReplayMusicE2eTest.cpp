@@ -41,13 +41,30 @@ std::string ExtrasItem(int t, int item) {
            Line(t + 1200, "lclick 420 " + std::to_string(y));
 }
 
+// The staff roll of #ending at the end of the epilogue plays about two minutes on a first playthrough (a
+// click cannot shorten it before the story was completed once).
+constexpr int kRollMs = 131000;
+
+// The planning block before the night: the action screen comes up and "部屋で休む" (the main menu's last
+// item) is chosen for the four hours, then decided; the story goes on about 2.5 s after `at`.
+std::string PlanTheAfternoon(int at) {
+    std::string in = Line(at, "move 54 285");
+    for (int i = 1; i <= 4; ++i) in += Line(at + 300 * i, "lclick 54 285");
+    return in + Line(at + 1500, "lclick 300 426");
+}
+
 // A playthrough with Ctrl held (skipping), taking the second option of both choices (栞 in the afternoon
-// and at night) when they are on screen (from about 19.2 s and 30 s).
+// and at night) when they are on screen (from about 19.2 s and 33.5 s), the action screen of the planning
+// block in between (from about 24.7 s). 栞's afternoon ends after the staff roll on the notice screen
+// (from about 170 s), which takes a click from about 13 s later and leads to the title 3 s after it.
+constexpr int kNoticeClick = 40500 + kRollMs + 15000;
+constexpr int kPlaythroughUntil = kNoticeClick + 5000;
 std::string Playthrough() {
     std::string in = ToTheMainMenu() + Line(10200, "move 150 130") + Line(11000, "move 420 170") +
                      Line(11400, "lclick 420 170");
-    for (int t = 15000; t < 44000; t += 500) in += Line(t, "keydown 17");
-    return in + Line(22000, "lclick 400 257") + Line(32000, "lclick 400 213") + Line(44000, "keyup 17");
+    for (int t = 15000; t < kNoticeClick - 1000; t += 500) in += Line(t, "keydown 17");
+    in += Line(22000, "lclick 400 257") + PlanTheAfternoon(24800) + Line(35500, "lclick 400 213");
+    return in + Line(kNoticeClick - 1000, "keyup 17") + Line(kNoticeClick, "lclick 400 300");
 }
 
 std::vector<long long> Scenes(const CPlayResult& r) {
@@ -109,6 +126,8 @@ class CShot {
 
 // Global flags: the scenes of 栞 (481 her ending, 484 her memory) and the others' memories.
 constexpr int kSioEnding = 481, kSioMemory = 484;
+// Global flags of the event pictures of 栞's ending.
+const int kSioEndingPictures[] = {101, 102};
 const int kMemories[] = {442, 484, 524, 563};
 
 // The gallery's places: heroine item c, her page p, entry e of the grid.
@@ -166,16 +185,18 @@ TEST(ReplayMusicE2e, APlaythroughUnlocksScenesThatReplayAndTracksThatPlay) {
     CGameCopy game(TOVEL_DEMO_DIR);
     {
         std::vector<std::string> options = kPlayOptions;
-        options.insert(options.end(), {"--until-ms", "46000"});
+        options.insert(options.end(), {"--until-ms", std::to_string(kPlaythroughUntil)});
         const CPlayResult r = RunTovelPlay(game.Path(), Playthrough(), options);
         ASSERT_EQ(r.exitCode, 0) << r.stderrText;
-        const std::vector<long long> scenes = Scenes(r);
-        ASSERT_GE(scenes.size(), 5u);
-        EXPECT_EQ(std::vector<long long>(scenes.begin(), scenes.begin() + 5),
-                  (std::vector<long long>{1, 2, 5, 3, 2}));
+        for (const auto& box : r.Events("msgbox")) ADD_FAILURE() << "message box: " << box;
+        EXPECT_EQ(Scenes(r), (std::vector<long long>{1, 2, 5, 3, 17, 3, 9, 3, 7, 2}))
+            << "logo, title, main menu, story, action screen, story, staff roll, story, notice, title";
         const std::string global = game.Global();
         ASSERT_EQ(global.size(), 6000u);
-        EXPECT_EQ(global[kSioEnding], 1);
+        // 栞's ending was seen (its two event pictures), but her afternoon leaves for the notice before
+        // the route's #end that would record its scenario.
+        for (int f : kSioEndingPictures) EXPECT_EQ(global[f], 1) << f;
+        EXPECT_EQ(global[kSioEnding], 0);
         for (int f : kMemories) EXPECT_EQ(global[f], 1) << f;
         // Tracks 1, 3, 4 and 5 (bgm02 plays only on the other afternoons).
         for (int f = 601; f <= 605; ++f) EXPECT_EQ(global[f], f == 602 ? 0 : 1) << f;
