@@ -101,19 +101,40 @@ std::string Shot(int t, const std::string& name) {
     return std::to_string(t) + " shot " + name + "\n";
 }
 
+// The planning block before the night: the action screen comes up and "部屋で休む" (its last item) is
+// chosen for the four hours, then decided.
+std::string PlanTheAfternoon(int at) {
+    std::string in = Hover(at, 54, 285);
+    for (int i = 1; i <= 4; ++i) in += Click(at + 300 * i, 54, 285);
+    return in + Click(at + 1500, 300, 426);
+}
+
 // Plays the story once with Ctrl held, helping 栞 (heroine 1) in the afternoon and choosing her at night:
 // option 1 of the three, then of the four (option i of n at y = (i + 1) * 445 / (n + 1) + 11, 48 high).
+// Between the choices the planning block opens the action screen; the epilogue ends in the staff roll,
+// which a first playthrough cannot skip, and her afternoon adds the notice screen, which waits for a click
+// before the title.
 void PlayTheStoryForHeroine1(const CGameCopy& game) {
+    constexpr int kFirstPick = 22000;     // on screen from about 19.2 s
+    constexpr int kPlanAt = 24800;        // the action screen from about 23.8 s
+    constexpr int kSecondPick = 35500;    // on screen from about 33.5 s
+    constexpr int kNoticeClick = 186500;  // the notice screen from about 184.5 s, after the roll
+    constexpr int kUntil = kNoticeClick + 5000;
     std::string in =
         "200 lclick 400 300\n2000 lclick 400 300\n6700 lclick 400 300\n10200 move 150 130\n"
         "11000 move 420 170\n11400 lclick 420 170\n";
-    for (int t = 15000; t < 34000; t += 500) in += std::to_string(t) + " keydown 17\n";
-    in += Click(22000, 400, 2 * 445 / 4 + 11 + 24);
-    in += Click(32000, 400, 2 * 445 / 5 + 11 + 24);
+    for (int t = 15000; t < kUntil - 1000; t += 500) in += std::to_string(t) + " keydown 17\n";
+    in += Click(kFirstPick, 400, 2 * 445 / 4 + 11 + 24);
+    in += PlanTheAfternoon(kPlanAt);
+    in += Click(kSecondPick, 400, 2 * 445 / 5 + 11 + 24);
+    in += Click(kNoticeClick, 400, 300);
     std::vector<std::string> options = kPlayOptions;
-    options.insert(options.end(), {"--until-ms", "35000"});
+    options.insert(options.end(), {"--until-ms", std::to_string(kUntil)});
     const CPlayResult r = RunTovelPlay(game.Path(), in, options);
-    ASSERT_EQ(Scenes(r), (std::vector<long long>{1, 2, 5, 3, 2})) << r.stderrText;
+    ASSERT_EQ(Scenes(r), (std::vector<long long>{1, 2, 5, 3, 17, 3, 9, 3, 7, 2}))
+        << "logo, title, main menu, story, action screen, story, staff roll, story, notice, title\n"
+        << r.stderrText;
+    ASSERT_TRUE(r.Events("msgbox").empty());
     const std::string global = game.Global();
     ASSERT_EQ(global.size(), 6000u);
     ASSERT_EQ(global[1502], 1) << "栞's ending";
