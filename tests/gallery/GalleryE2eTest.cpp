@@ -116,10 +116,10 @@ std::string PlanTheAfternoon(int at) {
 // before the title.
 void PlayTheStoryForHeroine1(const CGameCopy& game) {
     constexpr int kFirstPick = 22000;     // on screen from about 19.2 s
-    constexpr int kPlanAt = 24800;        // the action screen from about 23.8 s
-    constexpr int kSecondPick = 35500;    // on screen from about 33.5 s
-    constexpr int kNoticeClick = 186500;  // the notice screen from about 184.5 s, after the roll
-    constexpr int kUntil = kNoticeClick + 5000;
+    constexpr int kPlanAt = 25800;        // the action screen from about 24.7 s
+    constexpr int kSecondPick = 36500;    // on screen from about 34.5 s
+    constexpr int kNoticeClick = 184500;  // the notice (from about 171.2 s) waits for it from about 182.7 s
+    constexpr int kUntil = kNoticeClick + 4500;  // the title about 3 s after the click
     std::string in =
         "200 lclick 400 300\n2000 lclick 400 300\n6700 lclick 400 300\n10200 move 150 130\n"
         "11000 move 420 170\n11400 lclick 420 170\n";
