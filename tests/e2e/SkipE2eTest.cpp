@@ -238,8 +238,9 @@ TEST(SkipE2e, ASecondPlaythroughSkipsTheReadTextAndStopsAtTheFirstUnreadLine) {
     // ---- the first playthrough: clicks until the action screen (from about 79.8 s), the plan made there,
     // clicks again until after the second choice (about 110 s), then Space through the epilogue and its
     // memories; the staff roll (from about 133 s, some 131 s long) cannot be skipped on a first
-    // playthrough; 栞's notice then waits for a click and leads to the title, which ignores Space.
-    constexpr int kPlanAt = 81000, kNoticeClick = 281000, kUntil = kNoticeClick + 3000;
+    // playthrough; 栞's notice (from about 266 s) waits for a click from about 275 s and leads to the title,
+    // which ignores Space.
+    constexpr int kPlanAt = 81000, kNoticeClick = 278000, kUntil = kNoticeClick + 5000;
     {
         std::string in = ToTheStory(false) + Clicks(kStoryFrom, 80000, kPickX, kPickY) +
                          PlanTheAfternoon(kPlanAt) + Clicks(kPlanAt + 2500, 113000, kPickX, kPickY);
@@ -277,17 +278,22 @@ TEST(SkipE2e, ASecondPlaythroughSkipsTheReadTextAndStopsAtTheFirstUnreadLine) {
         begin.After(begin.Find("#exec scr/montage.txt")),
     }));
     // The plan: main item 4 at every hour, where no one is met: every visit is passed over.
+    const int places = plan.Find("#set_selectplace_char");
+    std::set<int> placeRows;  // the sixteen rows of #set_selectplace_char are its data, not lines run
+    for (int n = places + 1; n <= places + 16; ++n) placeRows.insert(n);
     const std::set<int> planRead = plan.ReadExcept(Union({
+        placeRows,
         plan.Jump(plan.Find("#if_var_cons 37 != 3 then not_mat"), "not_mat"),
         plan.Jump(plan.Find("#if_var_cons 38 != 2 then not_sio"), "not_sio"),
         plan.Jump(plan.Find("#if_var_cons 39 != 11 then not_yos"), "not_yos"),
         plan.Jump(plan.Find("#if_var_cons 40 != 22 then not_nag"), "not_nag"),
         plan.Jump(plan.Find("#if_var_cons 40 != 23 then not_mat_slope"), "not_mat_slope"),
     }));
+    // The montage: with the planned afternoon 栞's time no longer stands out from the average, so the plain
+    // line is read and no memory of the afternoon.
     const std::set<int> montageRead = montage.ReadExcept(Union({
         montage.Jump(montage.Find("#goto hill_night"), "hill_night"),
-        montage.Jump(montage.Find("#if_ver_ver 102 > 112 then remember_sio"), "remember_sio"),
-        montage.Jump(montage.Find("#goto choose_side", montage.Find("#label remember_sio")), "choose_side"),
+        montage.Jump(montage.Find("#goto choose_side"), "choose_side"),
         montage.After(montage.Find("#select")),
     }));
     // The epilogue: the line after #ending is passed over when the roll returns; 栞's afternoon goes on to
