@@ -1,10 +1,12 @@
 // Two playthroughs of the sample game in one folder. The first reads the story by clicks from the main
-// story ("本編から") and takes 栞's options at both choices; "sav/Read.sav" must then mark exactly the
-// lines the interpreter read, and "global.sav" hold the catalogue flags of exactly the pictures, scenarios
-// and music those lines name. The second starts with the prologue ("プロローグから"), reads its unread
-// opening, then the conversation bar's skip button (skip condition 1, the default) runs through the read
-// text, the player picks 栞 again, a second click on the button runs on and the skip stops by itself at
-// the first unread line: the memory of the camp's first morning that only the prologue's players see.
+// story ("本編から"), plans the afternoon on the action screen, takes 栞's options at both choices and reads
+// on through the epilogue's memories, the staff roll and 栞's notice; "sav/Read.sav" must then mark
+// exactly the lines the interpreter read, and "global.sav" hold the catalogue flags of exactly the
+// pictures, scenarios and music those lines name, and the roll's own music. The second starts with the
+// prologue ("プロローグから"), reads its unread opening, then the conversation bar's skip button (skip
+// condition 1, the default) runs through the read text, the player picks 栞 again, a second click on the
+// button runs on to the action screen, the same plan is made there, and the skip stops by itself at the
+// first unread line: the memory of the camp's first morning that only the prologue's players see.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -46,6 +48,20 @@ std::string ToTheStory(bool prologue) {
            y + "\n11400 lclick 420 " + y + "\n";
 }
 constexpr int kStoryFrom = 15000;
+
+// The planning block's action screen: four clicks on main item 4, one for each hour (no one is met
+// there), then "decide".
+std::string PlanTheAfternoon(int at) {
+    std::string in = std::to_string(at) + " move 54 285\n";
+    for (int i = 1; i <= 4; ++i) in += std::to_string(at + 300 * i) + " lclick 54 285\n";
+    return in + std::to_string(at + 1500) + " lclick 300 426\n";
+}
+std::string Clicks(int from, int to, int x, int y) {
+    std::string in;
+    for (int t = from; t < to; t += 450)
+        in += std::to_string(t) + " lclick " + std::to_string(x) + " " + std::to_string(y) + "\n";
+    return in;
+}
 
 std::vector<std::string> ScriptLines(const std::string& name) {
     std::ifstream in(std::string(TOVEL_SOURCE_DIR) + "/demo/" + name, std::ios::binary);
@@ -219,19 +235,22 @@ int Count(const std::vector<uint32_t>& pixels, int l, int t, int r, int b,
 
 TEST(SkipE2e, ASecondPlaythroughSkipsTheReadTextAndStopsAtTheFirstUnreadLine) {
     CGameCopy game(TOVEL_DEMO_DIR);
-    // ---- the first playthrough: clicks until after the second choice (about 103 s), then Space, which
-    // the title ignores; the title comes back at about 118 s.
+    // ---- the first playthrough: clicks until the action screen (from about 79.8 s), the plan made there,
+    // clicks again until after the second choice (about 110 s), then Space through the epilogue and its
+    // memories; the staff roll (from about 133 s, some 131 s long) cannot be skipped on a first
+    // playthrough; 栞's notice (from about 266 s) waits for a click from about 275 s and leads to the title,
+    // which ignores Space.
+    constexpr int kPlanAt = 81000, kNoticeClick = 278000, kUntil = kNoticeClick + 5000;
     {
-        std::string in = ToTheStory(false);
-        for (int t = kStoryFrom; t < 106000; t += 450)
-            in +=
-                std::to_string(t) + " lclick " + std::to_string(kPickX) + " " + std::to_string(kPickY) + "\n";
-        for (int t = 106000; t < 123000; t += 450) in += std::to_string(t) + " key 32\n";
+        std::string in = ToTheStory(false) + Clicks(kStoryFrom, 80000, kPickX, kPickY) +
+                         PlanTheAfternoon(kPlanAt) + Clicks(kPlanAt + 2500, 113000, kPickX, kPickY);
+        for (int t = 113000; t < kUntil; t += 450) in += std::to_string(t) + " key 32\n";
+        in += std::to_string(kNoticeClick) + " lclick 400 300\n";
         std::vector<std::string> options = kPlayOptions;
-        options.insert(options.end(), {"--until-ms", "124000"});
+        options.insert(options.end(), {"--until-ms", std::to_string(kUntil)});
         const CPlayResult r = RunTovelPlay(game.Path(), in, options);
-        EXPECT_EQ(Scenes(r), (std::vector<long long>{1, 2, 5, 3, 2}))
-            << "logo, title, main menu, story, title";
+        EXPECT_EQ(Scenes(r), (std::vector<long long>{1, 2, 5, 3, 17, 3, 9, 3, 7, 2}))
+            << "logo, title, main menu, story, action screen, story, staff roll, story, notice, title";
         for (const auto& box : r.Events("msgbox")) ADD_FAILURE() << "message box: " << box;
         EXPECT_EQ(r.exitCode, 0);
     }
@@ -242,10 +261,14 @@ TEST(SkipE2e, ASecondPlaythroughSkipsTheReadTextAndStopsAtTheFirstUnreadLine) {
     const CReadFile read(game);
     ASSERT_EQ(read.Size(), 2662000u);
     EXPECT_EQ(read.Scripts(),
-              (std::vector<std::string>{"scr/begin.txt", "scr/sub_intro.txt", "scr/montage.txt",
-                                        "scr/sinario/sio_h_00_01.txt", "scr/epilogue.txt"}));
+              (std::vector<std::string>{"scr/begin.txt", "scr/sub_intro.txt", "scr/plan.txt",
+                                        "scr/montage.txt", "scr/sinario/sio_h_00_01.txt", "scr/epilogue.txt",
+                                        "scr/sinario/mat_h_01_01.txt", "scr/sinario/sio_h_01_01.txt",
+                                        "scr/sinario/yos_h_01_01.txt", "scr/sinario/nag_h_02_01.txt",
+                                        "scr/kokuti.txt"}));
     // Exactly the lines read: every line but the blocks' and those the jumps passed over.
-    const CScriptModel begin("scr/begin.txt"), montage("scr/montage.txt");
+    const CScriptModel begin("scr/begin.txt"), plan("scr/plan.txt"), montage("scr/montage.txt"),
+        route("scr/sinario/sio_h_00_01.txt"), epilogue("scr/epilogue.txt");
     const int helpSio = begin.Find("#label help_sio");
     const std::set<int> beginRead = begin.ReadExcept(Union({
         begin.Jump(begin.Find("#if_flag_cons 1000 == 1 then prologue_done"), "prologue_done"),
@@ -254,33 +277,71 @@ TEST(SkipE2e, ASecondPlaythroughSkipsTheReadTextAndStopsAtTheFirstUnreadLine) {
         begin.Jump(begin.Find("#if_var_cons 102 >= 2 then with_sio"), "with_sio"),
         begin.After(begin.Find("#exec scr/montage.txt")),
     }));
+    // The plan: main item 4 at every hour, where no one is met: every visit is passed over.
+    const int places = plan.Find("#set_selectplace_char");
+    std::set<int> placeRows;  // the sixteen rows of #set_selectplace_char are its data, not lines run
+    for (int n = places + 1; n <= places + 16; ++n) placeRows.insert(n);
+    const std::set<int> planRead = plan.ReadExcept(Union({
+        placeRows,
+        plan.Jump(plan.Find("#if_var_cons 37 != 3 then not_mat"), "not_mat"),
+        plan.Jump(plan.Find("#if_var_cons 38 != 2 then not_sio"), "not_sio"),
+        plan.Jump(plan.Find("#if_var_cons 39 != 11 then not_yos"), "not_yos"),
+        plan.Jump(plan.Find("#if_var_cons 40 != 22 then not_nag"), "not_nag"),
+        plan.Jump(plan.Find("#if_var_cons 40 != 23 then not_mat_slope"), "not_mat_slope"),
+    }));
+    // The montage: with the planned afternoon 栞's time no longer stands out from the average, so the plain
+    // line is read and no memory of the afternoon.
     const std::set<int> montageRead = montage.ReadExcept(Union({
         montage.Jump(montage.Find("#goto hill_night"), "hill_night"),
-        montage.Jump(montage.Find("#if_ver_ver 102 > 112 then remember_sio"), "remember_sio"),
-        montage.Jump(montage.Find("#goto choose_side", montage.Find("#label remember_sio")), "choose_side"),
+        montage.Jump(montage.Find("#goto choose_side"), "choose_side"),
         montage.After(montage.Find("#select")),
     }));
+    // The epilogue: the line after #ending is passed over when the roll returns; 栞's afternoon goes on to
+    // the notice, which never comes back.
+    const std::set<int> epilogueRead = epilogue.ReadExcept(Union({
+        {epilogue.Find("#ending") + 1},
+        epilogue.After(epilogue.Find("#exec scr/kokuti.txt")),
+    }));
     EXPECT_EQ(read.Lines("scr/begin.txt"), beginRead);
+    EXPECT_EQ(read.Lines("scr/plan.txt"), planRead);
     EXPECT_EQ(read.Lines("scr/montage.txt"), montageRead);
-    for (const char* linear : {"scr/sub_intro.txt", "scr/sinario/sio_h_00_01.txt", "scr/epilogue.txt"})
+    EXPECT_EQ(read.Lines("scr/epilogue.txt"), epilogueRead);
+    // 栞's route calls the epilogue, which leaves for the notice: the route's own #end is not reached.
+    EXPECT_EQ(read.Lines("scr/sinario/sio_h_00_01.txt"), route.ReadExcept({route.Count()}));
+    for (const char* linear :
+         {"scr/sub_intro.txt", "scr/sinario/mat_h_01_01.txt", "scr/sinario/sio_h_01_01.txt",
+          "scr/sinario/yos_h_01_01.txt", "scr/sinario/nag_h_02_01.txt", "scr/kokuti.txt"})
         EXPECT_EQ(read.Lines(linear), CScriptModel(linear).ReadExcept({})) << linear;
-    // The catalogue flags: those the read lines name, and no other.
+    // The catalogue flags: those the read lines name, the staff roll's music (the roll plays it, no line
+    // names it), and no other.
     std::set<int> named;
     for (const std::string& script : read.Scripts()) {
         const std::set<int> f = NamedFlags(script, read.Lines(script));
         named.insert(f.begin(), f.end());
     }
+    const int rollMusic = CAssetCatalogue::Get(ECatalogue::Music).Flag("snd/bgm10.ogg");
+    EXPECT_EQ(rollMusic, 610);
+    EXPECT_FALSE(named.count(rollMusic)) << "no line read names the roll's music";
+    std::set<int> expected = named;
+    expected.insert(rollMusic);
     std::set<int> set;
     for (int f = 1; f < 700; ++f)
         if (global.at(f) == 1) set.insert(f);
-    EXPECT_EQ(set, named);
-    EXPECT_TRUE(named.count(481)) << "栞's scenario";
+    EXPECT_EQ(set, expected);
+    for (const char* memory : {"scr/sinario/mat_h_01_01.txt", "scr/sinario/sio_h_01_01.txt",
+                               "scr/sinario/yos_h_01_01.txt", "scr/sinario/nag_h_02_01.txt"}) {
+        const int flag = CAssetCatalogue::Get(ECatalogue::Scenario).Flag(memory);
+        EXPECT_GE(flag, 0) << memory;
+        EXPECT_TRUE(named.count(flag)) << "the memory's scenario: " << memory;
+    }
     EXPECT_TRUE(named.count(101)) << "her event picture";
 
     // ---- the second playthrough, with the prologue: Space reads its unread opening; from about 37 s the
     // text is read text. The skip button at 40 s; the skip stops at the first choice (about 45 s); the pick
-    // at 50 s; the skip button again at 52 s.
-    constexpr int kFirstSkip = 40000, kPick = 50000, kSecondSkip = 52000, kStopped = 70000;
+    // at 50 s; the skip button again at 52 s runs on to the action screen, which ends the skip; the same
+    // plan there, and the skip button once more on the plan's read text.
+    constexpr int kFirstSkip = 40000, kPick = 50000, kSecondSkip = 52000, kPlanAgain = 60000,
+                  kThirdSkip = 64000, kStopped = 84000;
     {
         std::string in = ToTheStory(true);
         for (int t = kStoryFrom; t < kFirstSkip - 500; t += 450) in += std::to_string(t) + " key 32\n";
@@ -291,16 +352,19 @@ TEST(SkipE2e, ASecondPlaythroughSkipsTheReadTextAndStopsAtTheFirstUnreadLine) {
             std::to_string(kPick) + " lclick " + std::to_string(kPickX) + " " + std::to_string(kPickY) + "\n";
         in += std::to_string(kSecondSkip) + " lclick " + std::to_string(kSkipX) + " " +
               std::to_string(kSkipY) + "\n";
+        in += PlanTheAfternoon(kPlanAgain);
+        in += std::to_string(kThirdSkip) + " lclick " + std::to_string(kSkipX) + " " +
+              std::to_string(kSkipY) + "\n";
         in += std::to_string(kStopped) + " shot stopped.png\n";
         std::vector<std::string> options = kPlayOptions;
         options.insert(options.end(), {"--until-ms", std::to_string(kStopped + 500)});
         const CPlayResult r = RunTovelPlay(game.Path(), in, options);
-        EXPECT_EQ(Scenes(r), (std::vector<long long>{1, 2, 5, 3}));
+        EXPECT_EQ(Scenes(r), (std::vector<long long>{1, 2, 5, 3, 17, 3}));
         for (const auto& box : r.Events("msgbox")) ADD_FAILURE() << "message box: " << box;
-        // The bar's click sound at both skip clicks, the pick sound at the pick.
+        // The bar's click sound at the skip clicks, the pick sound at the pick.
         std::vector<long long> skips;
         for (long long t : Plays(r, 53)) skips.push_back(t / 1000);
-        EXPECT_EQ(skips, (std::vector<long long>{kFirstSkip / 1000, kSecondSkip / 1000}));
+        EXPECT_EQ(skips, (std::vector<long long>{kFirstSkip / 1000, kSecondSkip / 1000, kThirdSkip / 1000}));
         std::vector<long long> picks;
         for (long long t : Plays(r, 50)) picks.push_back(t / 1000);
         EXPECT_EQ(picks, (std::vector<long long>{kPick / 1000}));
