@@ -3,6 +3,7 @@
 // pictures (twice the size) are the same drawings, not enlargements.
 
 #include <string>
+#include <vector>
 
 #include "Canvas.h"
 
@@ -48,6 +49,8 @@ void MakeDictionary(COutput& out, CTextPainter& text);
 // picture.
 void MakeGallery(COutput& out, CTextPainter& text);
 void GalleryThumbnail(COutput& out, const std::string& path, const CCanvas& picture);
+// The rows of a tab-separated table under the sample game's sources ("#" lines and empty lines skipped).
+std::vector<std::vector<std::string>> ReadTable(const std::string& path);
 // The staff roll's and the notice screen's pictures.
 void MakeEnding(COutput& out, CTextPainter& text, const std::string& sourceDir);
 // The music room: page title, panel, buttons, the tracks' list entries and large titles.

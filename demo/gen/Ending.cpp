@@ -21,22 +21,6 @@ const CRgba kRollGround = Hex(0x0b1028), kGold = Hex(0xffd77a), kWhite = Hex(0xf
 constexpr int kCreditWidth = 400, kLastCreditWidth = 260;
 constexpr int kSlideW = 320, kSlideH = 240, kSlideX = 32, kSlideY = 126;
 
-std::vector<std::vector<std::string>> Rows(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) throw std::runtime_error("cannot read " + path);
-    std::vector<std::vector<std::string>> rows;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        std::vector<std::string> cells;
-        std::stringstream ss(line);
-        std::string cell;
-        while (std::getline(ss, cell, '\t')) cells.push_back(cell);
-        rows.push_back(cells);
-    }
-    return rows;
-}
-
 void Stars(CCanvas& c, float x0, float y0, float x1, float y1, int count, uint32_t seed) {
     for (int i = 0; i < count; ++i) {
         const float x = x0 + HashNoise(i, 1, seed) * (x1 - x0), y = y0 + HashNoise(i, 2, seed) * (y1 - y0);
@@ -228,7 +212,7 @@ void MakeEnding(COutput& out, CTextPainter& text, const std::string& sourceDir) 
     out.Picture("interface/staff/bg.bmp", RollBackground(), false);
     out.Picture("interface/staff/temp2.bmp", Shade(48, true), true);
     out.Picture("interface/staff/temp1.bmp", Shade(48, false), true);
-    const auto credits = Rows(sourceDir + "/data/credits.txt");
+    const auto credits = ReadTable(sourceDir + "/data/credits.txt");
     if (credits.size() != 20) throw std::runtime_error("credits.txt: twenty credit pictures are needed");
     for (size_t i = 0; i < credits.size(); ++i) {
         if (credits[i].size() < 2)
@@ -273,7 +257,7 @@ void MakeEnding(COutput& out, CTextPainter& text, const std::string& sourceDir) 
         std::snprintf(name, sizeof name, "interface/kokuchi/%03d.bmp", d <= 18 ? d + 3 : d + 4);
         out.Picture(name, Screen(d), false);
     }
-    const auto notices = Rows(sourceDir + "/data/notices.txt");
+    const auto notices = ReadTable(sourceDir + "/data/notices.txt");
     if (notices.size() != 7) throw std::runtime_error("notices.txt: seven notices are needed");
     for (size_t i = 0; i < notices.size(); ++i) {
         if (notices[i].size() != 3) throw std::runtime_error("notices.txt: width, size and text a line");

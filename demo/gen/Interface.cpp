@@ -70,22 +70,6 @@ void Sparkle(CCanvas& c, float cx, float cy, float r, CRgba col) {
         r * 0.8f);
 }
 
-std::vector<std::vector<std::string>> ReadTable(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) throw std::runtime_error("cannot read " + path);
-    std::vector<std::vector<std::string>> rows;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        std::vector<std::string> cells;
-        std::stringstream ss(line);
-        std::string cell;
-        while (std::getline(ss, cell, '\t')) cells.push_back(cell);
-        rows.push_back(cells);
-    }
-    return rows;
-}
-
 void MakeLogoAndTitle(COutput& out, CTextPainter& text) {
     // Maker logo on black: a star in a ring and the name.
     CCanvas logo(448, 188, Hex(0x000000));
@@ -549,4 +533,20 @@ void MakeInterface(COutput& out, CTextPainter& text, const std::string& sourceDi
     MakeActionScreen(out, text);
     MakeMusicRoom(out, text);
     MakeRecollection(out, text);
+}
+
+std::vector<std::vector<std::string>> ReadTable(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) throw std::runtime_error("cannot read " + path);
+    std::vector<std::vector<std::string>> rows;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::vector<std::string> cells;
+        std::stringstream ss(line);
+        std::string cell;
+        while (std::getline(ss, cell, '\t')) cells.push_back(cell);
+        rows.push_back(cells);
+    }
+    return rows;
 }
