@@ -7,6 +7,7 @@
 
 #include "base/Encoding.h"
 #include "platform/MessageBoxView.h"
+#include "platform/sdl/SdlPlatform.h"
 #include "platform/sdl/SdlSignals.h"
 #include "platform/sdl/SdlWindow.h"
 
@@ -200,4 +201,33 @@ TEST_F(SdlWindowTest, SigtermBecomesOneDestroy) {
             std::exit(0);
         },
         ::testing::ExitedWithCode(0), "");
+}
+
+// The window shows every change of the presented picture although only the rows that changed are uploaded,
+// also when several presents come before the window is painted.
+TEST_F(SdlWindowTest, PaintedPictureFollowsEveryChangedRow) {
+    CSdlDisplay display(*window);
+    std::vector<uint32_t> picture(800 * 600, 0x00112233);
+    auto present = [&] {
+        display.Present(reinterpret_cast<const uint8_t*>(picture.data()), 800 * 4, 32, 0, 0, 800, 600);
+    };
+    auto painted = [&](int row) {
+        window->EndFrame();
+        SDL_Renderer* renderer = SDL_GetRenderer(window->Handle());
+        const SDL_Rect line = {0, CSdlWindow::kMenuHeight + row, 800, 1};
+        std::vector<uint32_t> out(800, 0);
+        EXPECT_EQ(SDL_RenderReadPixels(renderer, &line, SDL_PIXELFORMAT_ARGB8888, out.data(), 800 * 4), 0);
+        return out[400] & 0xFFFFFF;
+    };
+    present();
+    EXPECT_EQ(painted(300), 0x112233u);
+    // Rows 10-12 change, then rows 500-502 in a second present before the window is painted.
+    for (int row = 10; row <= 12; ++row) std::fill_n(&picture[row * 800], 800, 0x00AABBCC);
+    present();
+    for (int row = 500; row <= 502; ++row) std::fill_n(&picture[row * 800], 800, 0x00445566);
+    present();
+    EXPECT_EQ(painted(11), 0xAABBCCu);
+    EXPECT_EQ(painted(501), 0x445566u);
+    EXPECT_EQ(painted(300), 0x112233u);
+    EXPECT_EQ(painted(599), 0x112233u);
 }

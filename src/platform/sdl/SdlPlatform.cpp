@@ -86,7 +86,7 @@ bool CSdlDisplay::Present(const uint8_t* pixels, int pitch, int depth, int x, in
         m_SourceDepth = depth;
         m_SourceValid = false;
     }
-    bool changed = false;
+    int first = 600, last = -1;
     for (int row = y; row < y + h; ++row) {
         const uint8_t* src = pixels + static_cast<size_t>(row) * pitch + static_cast<size_t>(x) * bpp;
         uint8_t* kept = &m_Source[static_cast<size_t>(row) * kSourcePitch + static_cast<size_t>(x) * bpp];
@@ -94,11 +94,12 @@ bool CSdlDisplay::Present(const uint8_t* pixels, int pitch, int depth, int x, in
         if (m_SourceValid && std::memcmp(src, kept, bytes) == 0) continue;
         std::memcpy(kept, src, bytes);
         ConvertToRgb32(pixels, pitch, depth, x, row, w, 1, m_Window.Frame(), 800, 600);
-        changed = true;
+        first = std::min(first, row);
+        last = row;
     }
     // A part presented alone leaves the rest of the kept rows as they were, which stay right.
     m_SourceValid = m_SourceValid || (x == 0 && y == 0 && w == 800 && h == 600);
-    if (changed) m_Window.FrameChanged();
+    if (last >= 0) m_Window.FrameChanged(first, last);
     return true;
 }
 

@@ -77,6 +77,24 @@ uint32_t VirtualKey(SDL_Keycode k) {
     }
 }
 
+// The renderer draws through a GL whose rasterizer runs on the processor (Mesa's llvmpipe, softpipe,
+// the classic software rasterizer).
+bool RasterizesOnProcessor(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name) return false;
+    const std::string name = info.name;
+    if (name != "opengl" && name != "opengles2" && name != "opengles") return false;
+    using GetString = const unsigned char* (*)(unsigned);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (!getString) return false;
+    constexpr unsigned kGlRenderer = 0x1F01;
+    const unsigned char* text = getString(kGlRenderer);
+    if (!text) return false;
+    const std::string gl = reinterpret_cast<const char*>(text);
+    for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"})
+        if (gl.find(soft) != std::string::npos) return true;
+    return false;
+}
 }  // namespace
 
 CSdlWindow::CSdlWindow(CPlatformFonts* fonts) : m_Fonts(fonts) {
@@ -85,6 +103,8 @@ CSdlWindow::CSdlWindow(CPlatformFonts* fonts) : m_Fonts(fonts) {
 
 CSdlWindow::~CSdlWindow() {
     if (m_Pad) SDL_GameControllerClose(m_Pad);
+    for (auto& [key, label] : m_Labels)
+        if (label.texture) SDL_DestroyTexture(label.texture);
     if (m_SharpTexture) SDL_DestroyTexture(m_SharpTexture);
     if (m_Texture) SDL_DestroyTexture(m_Texture);
     if (m_Renderer) SDL_DestroyRenderer(m_Renderer);
@@ -101,12 +121,23 @@ void CSdlWindow::Create(const std::string& titleSjis) {
     if (!m_Window) return;
     SDL_SetWindowMinimumSize(m_Window, 400, 300 + kMenuHeight);
     m_Renderer = SDL_CreateRenderer(m_Window, -1, SDL_RENDERER_ACCELERATED);
-    if (!m_Renderer) m_Renderer = SDL_CreateRenderer(m_Window, -1, SDL_RENDERER_SOFTWARE);
+    // A GL that rasterizes on the processor (a machine without a graphics driver, a virtual display)
+    // costs far more per picture than SDL's own software renderer writing straight to the window:
+    // that one is taken instead, unless the user chose a renderer.
+    if (m_Renderer && !SDL_GetHint(SDL_HINT_RENDER_DRIVER) && RasterizesOnProcessor(m_Renderer)) {
+        SDL_DestroyRenderer(m_Renderer);
+        m_Renderer = nullptr;
+    }
+    if (!m_Renderer) {
+        // The window's own pixels, not a GL texture standing in for them.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        m_Renderer = SDL_CreateRenderer(m_Window, -1, SDL_RENDERER_SOFTWARE);
+    }
     if (m_Renderer) {
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
         m_Texture =
             SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 800, 600);
-        m_FrameUploaded = false;
+        FrameChanged();
     }
     m_Arrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
     m_Hand = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
@@ -204,26 +235,49 @@ void CSdlWindow::LayoutMenu() {
     }
 }
 
-void CSdlWindow::DrawText(const std::string& sjis, int x, int y, SDL_Color colour) {
-    if (!m_MenuFont || !m_Renderer) return;
+const CSdlWindow::LabelTexture& CSdlWindow::Label(const std::string& sjis, SDL_Color colour) {
+    const uint32_t rgb = (uint32_t(colour.r) << 16) | (uint32_t(colour.g) << 8) | colour.b;
+    auto [it, added] = m_Labels.try_emplace({sjis, rgb});
+    LabelTexture& label = it->second;
+    if (!added || !m_MenuFont || !m_Renderer) return label;
+    // Rendering the text each time the window is painted cost as much as the rest of a paint.
     CTextExtent e = m_MenuFont->Measure(sjis);
-    if (e.width <= 0 || e.height <= 0) return;
+    if (e.width <= 0 || e.height <= 0) return label;
     std::vector<uint8_t> coverage(static_cast<size_t>(e.width) * e.height);
     m_MenuFont->Render(sjis, coverage.data(), e.width, e.height, e.width);
     std::vector<uint32_t> argb(coverage.size());
-    for (size_t i = 0; i < coverage.size(); ++i)
-        argb[i] =
-            (uint32_t(coverage[i]) << 24) | (uint32_t(colour.r) << 16) | (uint32_t(colour.g) << 8) | colour.b;
+    for (size_t i = 0; i < coverage.size(); ++i) argb[i] = (uint32_t(coverage[i]) << 24) | rgb;
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(argb.data(), e.width, e.height, 32, e.width * 4,
                                                         SDL_PIXELFORMAT_ARGB8888);
-    if (!s) return;
-    SDL_Texture* t = SDL_CreateTextureFromSurface(m_Renderer, s);
+    if (!s) return label;
+    label.texture = SDL_CreateTextureFromSurface(m_Renderer, s);
     SDL_FreeSurface(s);
-    if (!t) return;
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    SDL_Rect dst = {x, y, e.width, e.height};
-    SDL_RenderCopy(m_Renderer, t, nullptr, &dst);
-    SDL_DestroyTexture(t);
+    if (!label.texture) return label;
+    SDL_SetTextureBlendMode(label.texture, SDL_BLENDMODE_BLEND);
+    label.w = e.width;
+    label.h = e.height;
+    return label;
+}
+
+void CSdlWindow::DrawText(const std::string& sjis, int x, int y, SDL_Color colour) {
+    const LabelTexture& label = Label(sjis, colour);
+    if (!label.texture) return;
+    SDL_Rect dst = {x, y, label.w, label.h};
+    SDL_RenderCopy(m_Renderer, label.texture, nullptr, &dst);
+}
+
+void CSdlWindow::FrameChanged(int first, int last) {
+    first = std::clamp(first, 0, 599);
+    last = std::clamp(last, first, 599);
+    if (m_FrameUploaded) {
+        m_StaleFirst = first;
+        m_StaleLast = last;
+    } else {
+        m_StaleFirst = std::min(m_StaleFirst, first);
+        m_StaleLast = std::max(m_StaleLast, last);
+    }
+    m_FrameUploaded = false;
+    m_Dirty = true;
 }
 
 void CSdlWindow::Render() {
@@ -238,7 +292,11 @@ void CSdlWindow::PaintScene() {
     SDL_SetRenderDrawColor(m_Renderer, 0, 0, 0, 255);
     SDL_RenderClear(m_Renderer);
     if (m_Texture) {
-        if (!m_FrameUploaded) SDL_UpdateTexture(m_Texture, nullptr, m_Frame.data(), 800 * 4);
+        if (!m_FrameUploaded) {
+            // Only the rows that changed: at a click wait that is the mark's few rows.
+            const SDL_Rect rows = {0, m_StaleFirst, 800, m_StaleLast - m_StaleFirst + 1};
+            SDL_UpdateTexture(m_Texture, &rows, &m_Frame[static_cast<size_t>(m_StaleFirst) * 800], 800 * 4);
+        }
         m_FrameUploaded = true;
         DrawGame(GameRect());
     }

@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <deque>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,10 +53,8 @@ class CSdlWindow : public CPlatformWindow {
     // The presented picture: rows of 800 0x00RRGGBB pixels.
     uint32_t* Frame() { return m_Frame.data(); }
     // The frame changed: it is uploaded and the window painted at the end of the frame.
-    void FrameChanged() {
-        m_FrameUploaded = false;
-        m_Dirty = true;
-    }
+    // Rows first..last (inclusive) changed: they are uploaded and the window painted at the end of the frame.
+    void FrameChanged(int first = 0, int last = 599);
 
     static constexpr int kMenuHeight = 19;
 
@@ -73,6 +72,12 @@ class CSdlWindow : public CPlatformWindow {
     CMenuBarArea MenuBarArea() const;
     void LayoutMenu();
     void DrawText(const std::string& sjis, int x, int y, SDL_Color colour);
+    // A menu label drawn once into a texture, kept while the renderer lives.
+    struct LabelTexture {
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+    };
+    const LabelTexture& Label(const std::string& sjis, SDL_Color colour);
     // The game rectangle inside the window, in window pixels.
     SDL_Rect GameRect() const;
     bool ToGame(int wx, int wy, int& gx, int& gy) const;
@@ -96,7 +101,9 @@ class CSdlWindow : public CPlatformWindow {
     SDL_Cursor* m_Arrow = nullptr;
     SDL_Cursor* m_Hand = nullptr;
     std::vector<uint32_t> m_Frame = std::vector<uint32_t>(800 * 600, 0);
-    bool m_FrameUploaded = false;  // the texture holds m_Frame
+    bool m_FrameUploaded = false;  // the texture holds m_Frame (else rows m_StaleFirst..m_StaleLast differ)
+    int m_StaleFirst = 0, m_StaleLast = 599;
+    std::map<std::pair<std::string, uint32_t>, LabelTexture> m_Labels;  // by text and colour
     EScaling m_Scaling = EScaling::Sharp;
     SDL_Texture* m_SharpTexture = nullptr;  // the whole-pixel blow-up of sharp scaling
     int m_SharpFactor = 0;
