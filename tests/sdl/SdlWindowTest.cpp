@@ -7,6 +7,7 @@
 
 #include "base/Encoding.h"
 #include "platform/MessageBoxView.h"
+#include "platform/PictureScaler.h"
 #include "platform/sdl/SdlPlatform.h"
 #include "platform/sdl/SdlSignals.h"
 #include "platform/sdl/SdlWindow.h"
@@ -230,4 +231,39 @@ TEST_F(SdlWindowTest, PaintedPictureFollowsEveryChangedRow) {
     EXPECT_EQ(painted(501), 0x445566u);
     EXPECT_EQ(painted(300), 0x112233u);
     EXPECT_EQ(painted(599), 0x112233u);
+}
+
+// In a window 1.5 times the size the software renderer shows the picture as the processor's scaler
+// computes it, and keeps showing it right when only some rows change.
+TEST_F(SdlWindowTest, ScaledWindowShowsTheScalersPictureAfterEveryChange) {
+    SDL_SetWindowSize(window->Handle(), 1200, 900 + CSdlWindow::kMenuHeight);
+    Drain();
+    CSdlDisplay display(*window);
+    std::vector<uint32_t> picture(800 * 600);
+    for (size_t i = 0; i < picture.size(); ++i)
+        picture[i] = static_cast<uint32_t>(i * 2654435761u) & 0xFFFFFF;
+    CPictureScaler scaler;
+    scaler.Configure(800, 600, 1200, 900, EScaling::Sharp);
+    auto check = [&](const char* when) {
+        SCOPED_TRACE(when);
+        display.Present(reinterpret_cast<const uint8_t*>(picture.data()), 800 * 4, 32, 0, 0, 800, 600);
+        window->EndFrame();
+        std::vector<uint32_t> want(1200 * 900);
+        int first = 0, last = 0;
+        scaler.Scale(picture.data(), 800, 0, 599, want.data(), 1200, first, last);
+        std::vector<uint32_t> got(1200 * 900);
+        const SDL_Rect game = {0, CSdlWindow::kMenuHeight, 1200, 900};
+        ASSERT_EQ(SDL_RenderReadPixels(SDL_GetRenderer(window->Handle()), &game, SDL_PIXELFORMAT_ARGB8888,
+                                       got.data(), 1200 * 4),
+                  0);
+        for (auto& p : got) p &= 0xFFFFFF;
+        EXPECT_EQ(got, want);
+    };
+    check("first picture");
+    for (int row = 570; row < 590; ++row)
+        for (int x = 700; x < 740; ++x) picture[static_cast<size_t>(row) * 800 + x] ^= 0x808080;
+    check("the mark's rows changed");
+    window->SetScaling(EScaling::Pixel);
+    scaler.Configure(800, 600, 1200, 900, EScaling::Pixel);
+    check("pixel scaling");
 }

@@ -106,6 +106,7 @@ CSdlWindow::~CSdlWindow() {
     for (auto& [key, label] : m_Labels)
         if (label.texture) SDL_DestroyTexture(label.texture);
     if (m_SharpTexture) SDL_DestroyTexture(m_SharpTexture);
+    if (m_ScaledTexture) SDL_DestroyTexture(m_ScaledTexture);
     if (m_Texture) SDL_DestroyTexture(m_Texture);
     if (m_Renderer) SDL_DestroyRenderer(m_Renderer);
     if (m_Window) SDL_DestroyWindow(m_Window);
@@ -134,10 +135,13 @@ void CSdlWindow::Create(const std::string& titleSjis) {
         m_Renderer = SDL_CreateRenderer(m_Window, -1, SDL_RENDERER_SOFTWARE);
     }
     if (m_Renderer) {
+        SDL_RendererInfo info;
+        m_ScaleOnProcessor =
+            SDL_GetRendererInfo(m_Renderer, &info) == 0 && info.name && std::string(info.name) == "software";
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
         m_Texture =
             SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 800, 600);
-        FrameChanged();
+        FrameChanged(0, 599);
     }
     m_Arrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
     m_Hand = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
@@ -266,17 +270,17 @@ void CSdlWindow::DrawText(const std::string& sjis, int x, int y, SDL_Color colou
     SDL_RenderCopy(m_Renderer, label.texture, nullptr, &dst);
 }
 
+void CSdlWindow::RowSpan::Add(int a, int b) {
+    a = std::clamp(a, 0, 599);
+    b = std::clamp(b, a, 599);
+    first = stale ? std::min(first, a) : a;
+    last = stale ? std::max(last, b) : b;
+    stale = true;
+}
+
 void CSdlWindow::FrameChanged(int first, int last) {
-    first = std::clamp(first, 0, 599);
-    last = std::clamp(last, first, 599);
-    if (m_FrameUploaded) {
-        m_StaleFirst = first;
-        m_StaleLast = last;
-    } else {
-        m_StaleFirst = std::min(m_StaleFirst, first);
-        m_StaleLast = std::max(m_StaleLast, last);
-    }
-    m_FrameUploaded = false;
+    m_TextureRows.Add(first, last);
+    m_ScaledRows.Add(first, last);
     m_Dirty = true;
 }
 
@@ -289,16 +293,28 @@ void CSdlWindow::Render() {
 }
 
 void CSdlWindow::PaintScene() {
+    const SDL_Rect g = GameRect();
+    int ow = 800, oh = 600;
+    SDL_GetRendererOutputSize(m_Renderer, &ow, &oh);
+    // Black around the picture; the picture covers the rest (clearing everything cost a full-screen fill).
+    const SDL_Rect borders[4] = {{0, 0, ow, g.y},
+                                 {0, g.y + g.h, ow, oh - g.y - g.h},
+                                 {0, g.y, g.x, g.h},
+                                 {g.x + g.w, g.y, ow - g.x - g.w, g.h}};
     SDL_SetRenderDrawColor(m_Renderer, 0, 0, 0, 255);
-    SDL_RenderClear(m_Renderer);
-    if (m_Texture) {
-        if (!m_FrameUploaded) {
+    for (const SDL_Rect& b : borders)
+        if (b.w > 0 && b.h > 0) SDL_RenderFillRect(m_Renderer, &b);
+    if (m_ScaleOnProcessor && (g.w != 800 || g.h != 600)) {
+        DrawScaled(g);
+    } else if (m_Texture) {
+        if (m_TextureRows.stale) {
             // Only the rows that changed: at a click wait that is the mark's few rows.
-            const SDL_Rect rows = {0, m_StaleFirst, 800, m_StaleLast - m_StaleFirst + 1};
-            SDL_UpdateTexture(m_Texture, &rows, &m_Frame[static_cast<size_t>(m_StaleFirst) * 800], 800 * 4);
+            const RowSpan& r = m_TextureRows;
+            const SDL_Rect rows = {0, r.first, 800, r.last - r.first + 1};
+            SDL_UpdateTexture(m_Texture, &rows, &m_Frame[static_cast<size_t>(r.first) * 800], 800 * 4);
+            m_TextureRows.stale = false;
         }
-        m_FrameUploaded = true;
-        DrawGame(GameRect());
+        DrawGame(g);
     }
     if (MenuBarVisible()) {
         int w = 800, h = 600;
@@ -359,6 +375,31 @@ void CSdlWindow::DrawGame(const SDL_Rect& g) {
     SDL_SetRenderTarget(m_Renderer, nullptr);
     SDL_SetTextureScaleMode(m_SharpTexture, SDL_ScaleModeLinear);
     SDL_RenderCopy(m_Renderer, m_SharpTexture, nullptr, &g);
+}
+
+void CSdlWindow::DrawScaled(const SDL_Rect& g) {
+    if (!m_ScaledTexture || g.w != m_ScaledW || g.h != m_ScaledH || m_Scaling != m_ScaledMode) {
+        if (m_ScaledTexture) SDL_DestroyTexture(m_ScaledTexture);
+        m_ScaledTexture =
+            SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, g.w, g.h);
+        m_ScaledW = g.w;
+        m_ScaledH = g.h;
+        m_ScaledMode = m_Scaling;
+        m_Scaled.assign(static_cast<size_t>(g.w) * g.h, 0);
+        m_Scaler.Configure(800, 600, g.w, g.h, m_Scaling);
+        m_ScaledRows.Add(0, 599);
+    }
+    if (!m_ScaledTexture) return;
+    if (m_ScaledRows.stale) {
+        int first = 0, last = 0;
+        if (m_Scaler.Scale(m_Frame.data(), 800, m_ScaledRows.first, m_ScaledRows.last, m_Scaled.data(), g.w,
+                           first, last)) {
+            const SDL_Rect rows = {0, first, g.w, last - first + 1};
+            SDL_UpdateTexture(m_ScaledTexture, &rows, &m_Scaled[static_cast<size_t>(first) * g.w], g.w * 4);
+        }
+        m_ScaledRows.stale = false;
+    }
+    SDL_RenderCopy(m_Renderer, m_ScaledTexture, nullptr, &g);
 }
 
 void CSdlWindow::SetNotice(const std::string& textSjis) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/Gamepad.h"
+#include "platform/PictureScaler.h"
 #include "platform/Platform.h"
 #include "platform/WindowInput.h"
 
@@ -92,6 +93,8 @@ class CSdlWindow : public CPlatformWindow {
     void PostAll(const std::vector<CPlatformMessage>& messages);
     // Draws the game picture into the game rectangle by the scaling mode.
     void DrawGame(const SDL_Rect& g);
+    // The same with the picture scaled on the processor.
+    void DrawScaled(const SDL_Rect& g);
 
     CPlatformFonts* m_Fonts;
     std::unique_ptr<CPlatformFont> m_MenuFont;
@@ -101,8 +104,21 @@ class CSdlWindow : public CPlatformWindow {
     SDL_Cursor* m_Arrow = nullptr;
     SDL_Cursor* m_Hand = nullptr;
     std::vector<uint32_t> m_Frame = std::vector<uint32_t>(800 * 600, 0);
-    bool m_FrameUploaded = false;  // the texture holds m_Frame (else rows m_StaleFirst..m_StaleLast differ)
-    int m_StaleFirst = 0, m_StaleLast = 599;
+    // Rows of m_Frame a copy has not taken yet: the texture of the picture, the processor's scaled one.
+    struct RowSpan {
+        int first = 0, last = 599;
+        bool stale = true;
+        void Add(int a, int b);
+    };
+    RowSpan m_TextureRows, m_ScaledRows;
+    // SDL's software renderer scales on the processor: the picture is scaled here instead, where a change
+    // of a few rows costs a few rows (CPictureScaler), and copied to the window as it is.
+    bool m_ScaleOnProcessor = false;
+    CPictureScaler m_Scaler;
+    std::vector<uint32_t> m_Scaled;
+    SDL_Texture* m_ScaledTexture = nullptr;
+    int m_ScaledW = 0, m_ScaledH = 0;
+    EScaling m_ScaledMode = EScaling::Sharp;
     std::map<std::pair<std::string, uint32_t>, LabelTexture> m_Labels;  // by text and colour
     EScaling m_Scaling = EScaling::Sharp;
     SDL_Texture* m_SharpTexture = nullptr;  // the whole-pixel blow-up of sharp scaling
