@@ -192,10 +192,10 @@ std::vector<int> ExpectedCatalogueFlags(int afternoon, int night) {
     const int endingPicture[4] = {1, 101, 201, 301};
     const int endingSecondPicture[4] = {2, 102, 203, 303};
     const int endingScenario[4] = {441, 481, 521, 561};
-    flags.insert({afternoonMusic[afternoon], endingPicture[night], endingSecondPicture[night]});
-    // 栞's afternoon ends on the notice screen (#kokuti), which leads to the title before the route
-    // reaches the #end that records its scenario.
-    if (afternoon != 1) flags.insert(endingScenario[night]);
+    // The ending's scenario is recorded on every afternoon: the montage calls the route, whose #end
+    // records it before 栞's afternoon goes on to the notice screen.
+    flags.insert({afternoonMusic[afternoon], endingPicture[night], endingSecondPicture[night],
+                  endingScenario[night]});
     return std::vector<int>(flags.begin(), flags.end());
 }
 

@@ -193,10 +193,10 @@ TEST(ReplayMusicE2e, APlaythroughUnlocksScenesThatReplayAndTracksThatPlay) {
             << "logo, title, main menu, story, action screen, story, staff roll, story, notice, title";
         const std::string global = game.Global();
         ASSERT_EQ(global.size(), 6000u);
-        // 栞's ending was seen (its two event pictures), but her afternoon leaves for the notice before
-        // the route's #end that would record its scenario.
+        // 栞's ending was seen (its two event pictures) and its scenario recorded, although her afternoon
+        // goes on to the notice after it.
         for (int f : kSioEndingPictures) EXPECT_EQ(global[f], 1) << f;
-        EXPECT_EQ(global[kSioEnding], 0);
+        EXPECT_EQ(global[kSioEnding], 1);
         for (int f : kMemories) EXPECT_EQ(global[f], 1) << f;
         // Tracks 1, 3, 4 and 5 (bgm02 plays only on the other afternoons).
         for (int f = 601; f <= 605; ++f) EXPECT_EQ(global[f], f == 602 ? 0 : 1) << f;

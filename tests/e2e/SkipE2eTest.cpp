@@ -291,23 +291,23 @@ TEST(SkipE2e, ASecondPlaythroughSkipsTheReadTextAndStopsAtTheFirstUnreadLine) {
     }));
     // The montage: with the planned afternoon 栞's time no longer stands out from the average, so the plain
     // line is read and no memory of the afternoon.
+    // The choice of 栞 calls her route; back from it, her afternoon goes on to the notice, which never
+    // comes back.
     const std::set<int> montageRead = montage.ReadExcept(Union({
         montage.Jump(montage.Find("#goto hill_night"), "hill_night"),
         montage.Jump(montage.Find("#goto choose_side"), "choose_side"),
-        montage.After(montage.Find("#select")),
+        montage.Jump(montage.Find("#select"), "side_sio"),
+        montage.Jump(montage.Find("#goto story_end", montage.Find("#label side_sio")), "story_end"),
+        montage.After(montage.Find("#exec scr/kokuti.txt")),
     }));
-    // The epilogue: the line after #ending is passed over when the roll returns; 栞's afternoon goes on to
-    // the notice, which never comes back.
-    const std::set<int> epilogueRead = epilogue.ReadExcept(Union({
-        {epilogue.Find("#ending") + 1},
-        epilogue.After(epilogue.Find("#exec scr/kokuti.txt")),
-    }));
+    // The epilogue: the line after #ending is passed over when the roll returns.
+    const std::set<int> epilogueRead = epilogue.ReadExcept({epilogue.Find("#ending") + 1});
     EXPECT_EQ(read.Lines("scr/begin.txt"), beginRead);
     EXPECT_EQ(read.Lines("scr/plan.txt"), planRead);
     EXPECT_EQ(read.Lines("scr/montage.txt"), montageRead);
     EXPECT_EQ(read.Lines("scr/epilogue.txt"), epilogueRead);
-    // 栞's route calls the epilogue, which leaves for the notice: the route's own #end is not reached.
-    EXPECT_EQ(read.Lines("scr/sinario/sio_h_00_01.txt"), route.ReadExcept({route.Count()}));
+    // 栞's route calls the epilogue and ends with its #end, which records the scenario.
+    EXPECT_EQ(read.Lines("scr/sinario/sio_h_00_01.txt"), route.ReadExcept({}));
     for (const char* linear :
          {"scr/sub_intro.txt", "scr/sinario/mat_h_01_01.txt", "scr/sinario/sio_h_01_01.txt",
           "scr/sinario/yos_h_01_01.txt", "scr/sinario/nag_h_02_01.txt", "scr/kokuti.txt"})
