@@ -194,8 +194,8 @@ std::vector<int> ExpectedCatalogueFlags(int afternoon, int night) {
     const int endingScenario[4] = {441, 481, 521, 561};
     // The ending's scenario is recorded on every afternoon: the montage calls the route, whose #end
     // records it before 栞's afternoon goes on to the notice screen.
-    flags.insert({afternoonMusic[afternoon], endingPicture[night], endingSecondPicture[night],
-                  endingScenario[night]});
+    flags.insert(
+        {afternoonMusic[afternoon], endingPicture[night], endingSecondPicture[night], endingScenario[night]});
     return std::vector<int>(flags.begin(), flags.end());
 }
 
