@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "resources/PathLookup.h"
 #include "base/AtomicFile.h"
 #include "base/System.h"
+#include "resources/PathLookup.h"
 
 namespace {
 
