@@ -125,7 +125,8 @@ void CSdlWindow::Create(const std::string& titleSjis) {
     // A GL that rasterizes on the processor (a machine without a graphics driver, a virtual display)
     // costs far more per picture than SDL's own software renderer writing straight to the window:
     // that one is taken instead, unless the user chose a renderer.
-    if (m_Renderer && !SDL_GetHint(SDL_HINT_RENDER_DRIVER) && RasterizesOnProcessor(m_Renderer)) {
+    const bool swap = m_Renderer && !SDL_GetHint(SDL_HINT_RENDER_DRIVER) && RasterizesOnProcessor(m_Renderer);
+    if (swap) {
         SDL_DestroyRenderer(m_Renderer);
         m_Renderer = nullptr;
     }
@@ -134,6 +135,8 @@ void CSdlWindow::Create(const std::string& titleSjis) {
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         m_Renderer = SDL_CreateRenderer(m_Window, -1, SDL_RENDERER_SOFTWARE);
     }
+    // Should the software renderer fail where GL worked, GL it is.
+    if (!m_Renderer && swap) m_Renderer = SDL_CreateRenderer(m_Window, -1, SDL_RENDERER_ACCELERATED);
     if (m_Renderer) {
         SDL_RendererInfo info;
         m_ScaleOnProcessor =
