@@ -16,7 +16,7 @@ constexpr int kPageBase[4] = {507, 529, 551, 573};
 
 }  // namespace
 
-CCgGalleryScene::CCgGalleryScene(CApplication* app) : CTimedScene(app) {
+CCgGalleryScene::CCgGalleryScene(CApplication* app) : CPictureGallery(app) {
     CLayerTable* layers = app ? app->Layers() : nullptr;
     m_Main = std::make_unique<CMenuSet>(layers, app);
     if (app) gallery::ConfigureHeroineColumn(*app, *m_Main, kHelpKey, kReturnHelp);
@@ -37,7 +37,7 @@ CCgGalleryScene::CCgGalleryScene(CApplication* app) : CTimedScene(app) {
 CCgGalleryScene::~CCgGalleryScene() = default;
 
 void CCgGalleryScene::Update() {
-    m_Main->Update();
+    CPictureGallery::Update();
     for (auto& set : m_Pages) set->Update();
 }
 
@@ -45,63 +45,17 @@ void CCgGalleryScene::Enter() {
     gallery::EnterGalleryScreen(*m_App, kPageTitle);
 }
 
-void CCgGalleryScene::RunSequence() {
-    switch (State()) {
-        case 0:
-            Enter();
-            SetState(10);
-            break;
-        case 10:
-            m_Main->Show();
-            SetState(20);
-            break;
-        case 100:
-            BlankHelp(*m_App);
-            m_Main->SetFrame(kReturnItem, 2);
-            m_App->PlaySound(gallery::kDecideChannel, false, 0, 0);
-            StartWaitIn(110);
-            break;
-        case 110:
-            AfterWait(500, 120);
-            break;
-        case 120:
-            m_Grid.reset();
-            BlankHelp(*m_App);
-            gallery::ReleasePageTitle(*m_App);
-            SetState(0);
-            m_App->CallScene(kSceneMainMenu);
-            break;
-        case 200:
-            BlankHelp(*m_App);
-            m_App->PlaySound(gallery::kDecideChannel, false, 0, 0);
-            m_App->ReleaseLayer(gallery::kBackgroundLayer);
-            gallery::ReleasePageTitle(*m_App);
-            m_Grid.reset();
-            CloseMenus();
-            m_App->effectInPlainMode = false;
-            SetState(210);
-            break;
-        case 300: {
-            if (m_Viewer) m_Viewer->Close();
-            m_Viewer.reset();
-            Enter();
-            m_Main->Show();
-            const int c = m_Hovered;
-            if (c >= 0 && c < 4) {
-                Highlight(c);
-                m_Pages[c]->Show();
-                const int p = m_Page[c];
-                if (p >= 0) {
-                    m_Pages[c]->SetFrame(p, 1);
-                    m_Pages[c]->HoverEnter(p);
-                    BuildGrid(c, p);
-                }
-            }
-            SetState(0);
-            break;
+void CCgGalleryScene::RestoreHover() {
+    const int c = m_Hovered;
+    if (c >= 0 && c < 4) {
+        Highlight(c);
+        m_Pages[c]->Show();
+        const int p = m_Page[c];
+        if (p >= 0) {
+            m_Pages[c]->SetFrame(p, 1);
+            m_Pages[c]->HoverEnter(p);
+            BuildGrid(c, p);
         }
-        default:
-            break;
     }
 }
 
@@ -123,32 +77,29 @@ void CCgGalleryScene::CloseMenus() {
 }
 
 void CCgGalleryScene::BuildGrid(int category, int page) {
-    m_Grid.reset();
-    m_Grid = std::make_unique<CThumbnailGrid>(m_App->Layers());
-    ++m_GridsBuilt;
+    CThumbnailGrid& grid = NewGrid();
     m_App->ShowHelp("", "");
     const GlobalData* global = m_App->GetGlobalData();
     for (int e = 0; e < gallery::CgEntryCount(category, page); ++e) {
         const gallery::CCgEntry* entry = gallery::CgEntry(category, page, e);
         const int seen = global ? gallery::CgSeenCount(*entry, *global) : 0;
         if (seen > 0)
-            m_Grid->SetUnlocked(e, gallery::CgThumbnailPath(*entry), seen,
-                                entry->lastFlag - entry->firstFlag + 1);
+            grid.SetUnlocked(e, gallery::CgThumbnailPath(*entry), seen,
+                             entry->lastFlag - entry->firstFlag + 1);
         else
-            m_Grid->SetLocked(e);
+            grid.SetLocked(e);
     }
-    m_Grid->Draw();
+    grid.Draw();
 }
 
-void CCgGalleryScene::OpenViewer(int category, int page, int entry) {
+void CCgGalleryScene::OpenViewerAt(int entry) {
     BlankHelp(*m_App);
-    m_Viewer.reset();
-    m_Viewer = std::make_unique<CCgViewer>(m_App->Layers());
-    const gallery::CCgEntry* e = gallery::CgEntry(category, page, entry);
+    CCgViewer& viewer = NewViewer();
+    const gallery::CCgEntry* e = gallery::CgEntry(m_Hovered, m_Page[m_Hovered], entry);
     const GlobalData* global = m_App->GetGlobalData();
     if (e && global)
-        for (const CViewerPicture& p : gallery::CgPictures(*e, *global)) m_Viewer->AddPicture(p);
-    m_Viewer->Start();
+        for (const CViewerPicture& p : gallery::CgPictures(*e, *global)) viewer.AddPicture(p);
+    viewer.Start();
 }
 
 void CCgGalleryScene::Highlight(int item) {
@@ -211,36 +162,7 @@ void CCgGalleryScene::HoverPages(int x, int y) {
     m_Page[c] = p;
 }
 
-void CCgGalleryScene::OnMouseMove(HWindow, int x, int y) {
-    if (State() == 210) {
-        if (m_Viewer) m_Viewer->OnMouseMove(x, y);
-        return;
-    }
-    if (State() != 20) return;
-    if (m_Grid) m_Grid->Hover(x, y);
+void CCgGalleryScene::Hover(int x, int y) {
     HoverMain(x, y);
     HoverPages(x, y);
-}
-
-void CCgGalleryScene::OnLButtonDown(HWindow, int x, int y) {
-    if (State() == 210) {
-        if (m_Viewer && m_Viewer->OnClick(x, y)) SetState(300);
-        return;
-    }
-    if (State() != 20) return;
-    const int e = m_Grid ? m_Grid->HitTest(x, y) : -1;
-    if (e >= 0 && m_Hovered >= 0 && m_Hovered < 4) {
-        m_App->helpWindowVisible = false;
-        OpenViewer(m_Hovered, m_Page[m_Hovered], e);
-        SetState(200);
-        return;
-    }
-    if (m_Main->HitTest(x, y) == kReturnItem) SetState(100);
-}
-
-void CCgGalleryScene::OnRButtonDown(HWindow, int, int) {
-    if (State() == 20)
-        SetState(120);
-    else if (State() == 210)
-        SetState(300);
 }
