@@ -14,10 +14,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-uint32_t Rgb(int r, int g, int b) {
-    return static_cast<uint32_t>((b & 0xFF) << 16 | (g & 0xFF) << 8 | (r & 0xFF));
-}
-
 void Flat(const fs::path& path, int w, int h, uint32_t colour, int alpha = -1) {
     WritePicture(
         path.string(), w, h, [colour](int, int) { return colour; }, alpha);

@@ -57,24 +57,6 @@ std::string WordFile(const std::vector<CWordSpec>& words) {
 
 namespace {
 
-uint32_t Rgb(int r, int g, int b) {
-    return static_cast<uint32_t>((b & 0xFF) << 16 | (g & 0xFF) << 8 | (r & 0xFF));
-}
-
-void Panel(const fs::path& path, int w, int h, uint32_t fill, int alpha = -1) {
-    WritePicture(
-        path.string(), w, h,
-        [&](int x, int y) {
-            return (x < 2 || y < 2 || x >= w - 2 || y >= h - 2) ? Rgb(250, 250, 250) : fill;
-        },
-        alpha);
-}
-
-// A button of three frames, each `h` rows.
-void Button(const fs::path& path, int w, int h) {
-    WritePicture(path.string(), w, 3 * h, [h](int, int y) { return Rgb(60 + 60 * (y / h), 80, 120); });
-}
-
 CScene* ExtrasFactory(CApplication* app, int id) {
     switch (id) {
         case kSceneDictionary:
@@ -95,32 +77,32 @@ CExtrasTest::CExtrasTest() {
     const fs::path d = root / "interface/dictionary";
     WritePicture((root / "interface/title/bg.bmp").string(), 800, 600,
                  [](int x, int y) { return Rgb(20 + y / 8, 30 + x / 20, 90 + y / 6); });
-    Panel(d / "page_title.bmp", 300, 50, Rgb(200, 200, 120), 255);
-    Panel(d / "page_title_02.bmp", 300, 50, Rgb(200, 120, 200), 255);
-    Panel(d / "win01.bmp", 180, 330, Rgb(30, 30, 60));
-    Panel(d / "win02.bmp", 560, 330, Rgb(30, 30, 60));
-    Panel(d / "win03.bmp", 568, 336, Rgb(30, 30, 60));
-    Panel(d / "win04.bmp", 734, 336, Rgb(30, 30, 60));
-    Panel(d / "win05.bmp", 150, 40, Rgb(30, 60, 30));
-    Panel(d / "okotowari.bmp", 800, 600, Rgb(200, 40, 40));
+    WritePanel(d / "page_title.bmp", 300, 50, Rgb(200, 200, 120), 255);
+    WritePanel(d / "page_title_02.bmp", 300, 50, Rgb(200, 120, 200), 255);
+    WritePanel(d / "win01.bmp", 180, 330, Rgb(30, 30, 60));
+    WritePanel(d / "win02.bmp", 560, 330, Rgb(30, 30, 60));
+    WritePanel(d / "win03.bmp", 568, 336, Rgb(30, 30, 60));
+    WritePanel(d / "win04.bmp", 734, 336, Rgb(30, 30, 60));
+    WritePanel(d / "win05.bmp", 150, 40, Rgb(30, 60, 30));
+    WritePanel(d / "okotowari.bmp", 800, 600, Rgb(200, 40, 40));
     for (int n = 1; n <= 10; ++n) {
         char name[32];
         std::snprintf(name, sizeof name, "menu%02d.bmp", n);
-        Button(d / name, 72, 48);
+        WriteFramedButton(d / name, 72, 48);
     }
     for (const char* b : {"button_10.bmp", "button_12.bmp", "button_14.bmp", "button_15.bmp"})
-        Button(d / b, 140, 40);
-    Button(d / "button_13.bmp", 32, 30);
-    Button(d / "button_01.bmp", 24, 24);
-    Button(d / "button_02.bmp", 24, 24);
-    Button(d / "return.bmp", 36, 40);
-    Button(d / "send.bmp", 40, 40);
-    Panel(d / "bar_01.bmp", 24, 20, Rgb(200, 200, 200));
-    Panel(d / "bar_02.bmp", 24, 20, Rgb(200, 200, 200));
+        WriteFramedButton(d / b, 140, 40);
+    WriteFramedButton(d / "button_13.bmp", 32, 30);
+    WriteFramedButton(d / "button_01.bmp", 24, 24);
+    WriteFramedButton(d / "button_02.bmp", 24, 24);
+    WriteFramedButton(d / "return.bmp", 36, 40);
+    WriteFramedButton(d / "send.bmp", 40, 40);
+    WritePanel(d / "bar_01.bmp", 24, 20, Rgb(200, 200, 200));
+    WritePanel(d / "bar_02.bmp", 24, 20, Rgb(200, 200, 200));
     for (const char* p : {"p_0", "p_1", "p_2", "p_3", "p_4", "p_5", "p_6", "p_7", "p_8", "p_9", "p_s"})
-        Panel(d / (std::string(p) + ".bmp"), 20, 40, Rgb(220, 220, 220));
-    Panel(d / "title03.bmp", 200, 30, Rgb(90, 90, 200), 255);
-    Panel(d / "ill_04_01.bmp", 150, 120, Rgb(90, 160, 90));
+        WritePanel(d / (std::string(p) + ".bmp"), 20, 40, Rgb(220, 220, 220));
+    WritePanel(d / "title03.bmp", 200, 30, Rgb(90, 90, 200), 255);
+    WritePanel(d / "ill_04_01.bmp", 150, 120, Rgb(90, 160, 90));
     for (const char* s : {"se01", "se02", "se03", "se04"})
         WriteFileBytes(root / "snd/sys" / (std::string(s) + ".ogg"),
                        EncodeOgg(1, 22050, MakeTone(1, 22050, 2205)));

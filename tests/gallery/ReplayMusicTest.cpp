@@ -26,25 +26,6 @@ namespace {
 
 using namespace replaymusicfixture;
 
-uint32_t Rgb(int r, int g, int b) {
-    return static_cast<uint32_t>((b & 0xFF) << 16 | (g & 0xFF) << 8 | (r & 0xFF));
-}
-
-void Panel(const fs::path& path, int w, int h, uint32_t fill, int alpha = -1) {
-    WritePicture(
-        path.string(), w, h,
-        [&](int x, int y) {
-            return (x < 2 || y < 2 || x >= w - 2 || y >= h - 2) ? Rgb(250, 250, 250) : fill;
-        },
-        alpha);
-}
-
-// Three frames of `h` rows, each a shade of its own.
-void Framed(const fs::path& path, int w, int h, int alpha = -1) {
-    WritePicture(
-        path.string(), w, 3 * h, [h](int, int y) { return Rgb(60 + 60 * (y / h), 80, 120); }, alpha);
-}
-
 void WriteOgg(const fs::path& path, int rate, uint32_t ms) {
     const int frames = static_cast<int>(static_cast<uint64_t>(rate) * ms / 1000);
     WriteFileBytes(path, EncodeOgg(1, rate, MakeTone(1, rate, frames)));
@@ -66,29 +47,30 @@ CScene* ReplayMusicFactory(CApplication* app, int id) {
 CReplayMusicTest::CReplayMusicTest() {
     const fs::path root = TempDir();
     const fs::path ui = root / "interface";
-    Panel(ui / "title/bg.bmp", 800, 600, Rgb(20, 30, 80));
-    Panel(ui / "music/page_title.bmp", 400, 50, Rgb(200, 180, 90), 255);
-    Panel(ui / "music/frame.bmp", 800, 142, Rgb(30, 30, 60));
+    WritePanel(ui / "title/bg.bmp", 800, 600, Rgb(20, 30, 80));
+    WritePanel(ui / "music/page_title.bmp", 400, 50, Rgb(200, 180, 90), 255);
+    WritePanel(ui / "music/frame.bmp", 800, 142, Rgb(30, 30, 60));
     // The pause picture is wider than the play picture, so that the swap shows in the layer's place.
     for (int b = 1; b <= 7; ++b)
-        Framed(ui / "music" / ("button0" + std::to_string(b) + ".bmp"), b == 2 ? kPauseWidth : kButtonWidth,
-               kButtonFrame);
+        WriteFramedButton(ui / "music" / ("button0" + std::to_string(b) + ".bmp"),
+                          b == 2 ? kPauseWidth : kButtonWidth, kButtonFrame);
     for (int t = 0; t < CMusicRoomScene::kTracks; ++t) {
-        Framed(root / CMusicRoomScene::ListPicture(t), kListWidth, kListFrame, 255);
-        Panel(root / CMusicRoomScene::TitlePicture(t), 300, 40, Rgb(90, 40 + 10 * t, 40));
+        WriteFramedButton(root / CMusicRoomScene::ListPicture(t), kListWidth, kListFrame, 255);
+        WritePanel(root / CMusicRoomScene::TitlePicture(t), 300, 40, Rgb(90, 40 + 10 * t, 40));
         WriteOgg(root / CMusicRoomScene::TrackFile(t), 22050, TrackLengthMs(t));
     }
     // The replay gallery: its menus, the grid's pictures and the game texts of two scenes.
-    Panel(ui / "appreciation/page_title_h.bmp", 400, 50, Rgb(180, 120, 200), 255);
-    Panel(ui / "mainmenu/tutorial01.bmp", 200, 300, Rgb(60, 70, 110), 80);
-    Panel(ui / "mainmenu/tutorial04.bmp", 260, 400, Rgb(30, 30, 60));
-    Panel(ui / "appreciation/tutorial02.bmp", 24, 24, Rgb(255, 200, 0));
+    WritePanel(ui / "appreciation/page_title_h.bmp", 400, 50, Rgb(180, 120, 200), 255);
+    WritePanel(ui / "mainmenu/tutorial01.bmp", 200, 300, Rgb(60, 70, 110), 80);
+    WritePanel(ui / "mainmenu/tutorial04.bmp", 260, 400, Rgb(30, 30, 60));
+    WritePanel(ui / "appreciation/tutorial02.bmp", 24, 24, Rgb(255, 200, 0));
     for (int m = 1; m <= 8; ++m)
-        Framed(ui / "appreciation" / ("menu0" + std::to_string(m) + ".bmp"), kMenuWidth, kMenuFrame);
-    Panel(ui / "appreciation/empty.bmp", kThumbWidth, kThumbFrame, Rgb(40, 40, 40));
+        WriteFramedButton(ui / "appreciation" / ("menu0" + std::to_string(m) + ".bmp"), kMenuWidth,
+                          kMenuFrame);
+    WritePanel(ui / "appreciation/empty.bmp", kThumbWidth, kThumbFrame, Rgb(40, 40, 40));
     for (int d = 0; d <= 9; ++d)
-        Panel(ui / "appreciation" / (std::to_string(d) + ".bmp"), kDigitWidth, 12, Rgb(250, 250, 250));
-    Panel(ui / "appreciation/slash.bmp", kDigitWidth, 12, Rgb(250, 250, 250));
+        WritePanel(ui / "appreciation" / (std::to_string(d) + ".bmp"), kDigitWidth, 12, Rgb(250, 250, 250));
+    WritePanel(ui / "appreciation/slash.bmp", kDigitWidth, 12, Rgb(250, 250, 250));
     for (const char* t : {"mat006p", "mat019_2p", "mat001_2p", "tok400p", "nag307_3p"})
         WritePicture((ui / "appreciation" / (std::string(t) + ".bmp")).string(), kThumbWidth, 2 * kThumbFrame,
                      [](int, int y) { return y < kThumbFrame ? Rgb(90, 120, 160) : Rgb(200, 220, 250); });

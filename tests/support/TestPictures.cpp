@@ -51,3 +51,17 @@ void WriteMarkPicture() {
         "interface/conversation/mark.bmp", 6 * kMarkFrameWidth, 8,
         [](int x, int) { return kMarkColours[x / kMarkFrameWidth]; }, 255);
 }
+
+void WritePanel(const std::string& path, int w, int h, uint32_t fill, int alpha) {
+    WritePicture(
+        path, w, h,
+        [&](int x, int y) {
+            return (x < 2 || y < 2 || x >= w - 2 || y >= h - 2) ? Rgb(250, 250, 250) : fill;
+        },
+        alpha);
+}
+
+void WriteFramedButton(const std::string& path, int w, int h, int alpha) {
+    WritePicture(
+        path, w, 3 * h, [h](int, int y) { return Rgb(60 + 60 * (y / h), 80, 120); }, alpha);
+}

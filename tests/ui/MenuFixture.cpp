@@ -12,11 +12,6 @@ namespace menufixture {
 
 namespace {
 
-uint32_t Rgb(int r, int g, int b) {
-    // Windows colour values: 0x00BBGGRR.
-    return static_cast<uint32_t>((b & 0xFF) << 16 | (g & 0xFF) << 8 | (r & 0xFF));
-}
-
 // A flat picture with a lighter two-pixel border.
 void WritePanel(const fs::path& path, int w, int h, uint32_t fill, uint32_t border, int alpha = -1) {
     WritePicture(

@@ -25,10 +25,6 @@ constexpr int kButtonW = 64, kButtonH = 36;
 constexpr int kArrowW = 40, kArrowH = 30;
 constexpr int kOkW = 96, kOkH = 32;
 
-uint32_t Rgb(int r, int g, int b) {
-    return static_cast<uint32_t>((b & 0xFF) << 16 | (g & 0xFF) << 8 | (r & 0xFF));
-}
-
 void WriteFramed(const fs::path& path, int w, int frameH, int frames, int alpha = 255) {
     WritePicture(
         path.string(), w, frameH * frames, [=](int, int y) { return Rgb(60 + 60 * (y / frameH), 90, 160); },
