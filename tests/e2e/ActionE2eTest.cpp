@@ -15,6 +15,7 @@
 #include "platform/Png.h"
 #include "support/GameCopy.h"
 #include "support/PlayRun.h"
+#include "support/Shot.h"
 #include "support/TestPlatform.h"
 
 namespace fs = std::filesystem;
@@ -22,30 +23,6 @@ namespace fs = std::filesystem;
 #ifdef TOVEL_DEMO_DIR
 
 namespace {
-
-struct CBox {
-    int left, top, right, bottom;
-};
-
-class CShot {
-  public:
-    explicit CShot(const fs::path& png) { m_Ok = ReadPngRgb32(png.string(), m_Pixels, m_Width, m_Height); }
-    bool Ok() const { return m_Ok && m_Width == 800 && m_Height == 600; }
-    int Count(const CBox& b, const std::function<bool(int, int, int)>& test) const {
-        int n = 0;
-        for (int y = b.top; y < b.bottom; ++y)
-            for (int x = b.left; x < b.right; ++x) {
-                const uint32_t p = m_Pixels[static_cast<size_t>(y) * m_Width + x];
-                n += test((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF) ? 1 : 0;
-            }
-        return n;
-    }
-
-  private:
-    std::vector<uint32_t> m_Pixels;
-    int m_Width = 0, m_Height = 0;
-    bool m_Ok = false;
-};
 
 bool Bright(int r, int g, int b) {
     return r > 200 && g > 200 && b > 200;

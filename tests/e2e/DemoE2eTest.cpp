@@ -13,6 +13,7 @@
 #include "platform/Png.h"
 #include "support/GameCopy.h"
 #include "support/PlayRun.h"
+#include "support/Shot.h"
 #include "support/TestPlatform.h"
 
 namespace fs = std::filesystem;
@@ -86,35 +87,6 @@ std::string PlanTheAfternoon(int at) {
     for (int i = 1; i <= 4; ++i) in += std::to_string(at + 300 * i) + " lclick 54 285\n";
     return in + std::to_string(at + 1500) + " lclick 300 426\n";
 }
-
-struct CRect {
-    int left, top, right, bottom;  // right and bottom excluded
-};
-
-class CShot {
-  public:
-    explicit CShot(const fs::path& png) { m_Ok = ReadPngRgb32(png.string(), m_Pixels, m_Width, m_Height); }
-    bool Ok() const { return m_Ok && m_Width == 800 && m_Height == 600; }
-    int R(int x, int y) const { return (At(x, y) >> 16) & 0xFF; }
-    int G(int x, int y) const { return (At(x, y) >> 8) & 0xFF; }
-    int B(int x, int y) const { return At(x, y) & 0xFF; }
-    // How many pixels of the rectangle satisfy the test of (r, g, b).
-    int Count(const CRect& r, const std::function<bool(int, int, int)>& test) const {
-        int n = 0;
-        for (int y = r.top; y < r.bottom; ++y) {
-            const uint32_t* row = m_Pixels.data() + static_cast<size_t>(y) * m_Width;
-            for (int x = r.left; x < r.right; ++x)
-                n += test((row[x] >> 16) & 0xFF, (row[x] >> 8) & 0xFF, row[x] & 0xFF) ? 1 : 0;
-        }
-        return n;
-    }
-
-  private:
-    uint32_t At(int x, int y) const { return m_Pixels[static_cast<size_t>(y) * m_Width + x]; }
-    std::vector<uint32_t> m_Pixels;
-    int m_Width = 0, m_Height = 0;
-    bool m_Ok = false;
-};
 
 // Colour classes of the pictures.
 bool Bright(int r, int g, int b) {

@@ -13,6 +13,7 @@
 #include "platform/Png.h"
 #include "support/GameCopy.h"
 #include "support/PlayRun.h"
+#include "support/Shot.h"
 #include "support/TestPlatform.h"
 
 namespace fs = std::filesystem;
@@ -101,28 +102,6 @@ long long OggLengthMs(const fs::path& path) {
     ov_clear(&vf);
     return frames * 1000 / rate;
 }
-
-class CShot {
-  public:
-    explicit CShot(const fs::path& png) { m_Ok = ReadPngRgb32(png.string(), m_Pixels, m_Width, m_Height); }
-    bool Ok() const { return m_Ok && m_Width == 800 && m_Height == 600; }
-    int R(int x, int y) const { return (At(x, y) >> 16) & 0xFF; }
-    int G(int x, int y) const { return (At(x, y) >> 8) & 0xFF; }
-    int B(int x, int y) const { return At(x, y) & 0xFF; }
-    // Pixels of the rectangle [x0, x1) x [y0, y1) brighter than `level` in all three channels.
-    int Bright(int x0, int y0, int x1, int y1, int level = 200) const {
-        int n = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) n += R(x, y) > level && G(x, y) > level && B(x, y) > level;
-        return n;
-    }
-
-  private:
-    uint32_t At(int x, int y) const { return m_Pixels[static_cast<size_t>(y) * m_Width + x]; }
-    std::vector<uint32_t> m_Pixels;
-    int m_Width = 0, m_Height = 0;
-    bool m_Ok = false;
-};
 
 // Global flags: the scenes of 栞 (481 her ending, 484 her memory) and the others' memories.
 constexpr int kSioEnding = 481, kSioMemory = 484;

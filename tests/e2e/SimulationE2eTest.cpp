@@ -13,6 +13,7 @@
 #include "platform/Png.h"
 #include "support/GameCopy.h"
 #include "support/PlayRun.h"
+#include "support/Shot.h"
 #include "support/TestPlatform.h"
 
 namespace fs = std::filesystem;
@@ -20,18 +21,6 @@ namespace fs = std::filesystem;
 #ifdef TOVEL_DEMO_DIR
 
 namespace {
-
-class CShot {
-  public:
-    explicit CShot(const fs::path& png) { m_Ok = ReadPngRgb32(png.string(), m_Pixels, m_Width, m_Height); }
-    bool Ok() const { return m_Ok && m_Width == 800 && m_Height == 600; }
-    uint32_t At(int x, int y) const { return m_Pixels[static_cast<size_t>(y) * m_Width + x]; }
-
-  private:
-    std::vector<uint32_t> m_Pixels;
-    int m_Width = 0, m_Height = 0;
-    bool m_Ok = false;
-};
 
 struct CArea {
     int left, top, right, bottom;

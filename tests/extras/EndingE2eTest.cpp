@@ -13,6 +13,7 @@
 #include "platform/Png.h"
 #include "support/GameCopy.h"
 #include "support/PlayRun.h"
+#include "support/Shot.h"
 #include "support/TestPlatform.h"
 
 namespace fs = std::filesystem;
@@ -82,28 +83,6 @@ void ExpectNoMessageBox(const CPlayResult& r) {
     for (const auto& box : r.Events("msgbox")) ADD_FAILURE() << "message box: " << box;
     EXPECT_EQ(r.exitCode, 0) << r.stderrText;
 }
-
-class CShot {
-  public:
-    explicit CShot(const fs::path& png) { m_Ok = ReadPngRgb32(png.string(), m_Pixels, m_Width, m_Height); }
-    bool Ok() const { return m_Ok && m_Width == 800 && m_Height == 600; }
-    template <typename Pred>
-    int Count(int left, int top, int right, int bottom, Pred pred) const {
-        int n = 0;
-        for (int y = top; y < bottom; ++y)
-            for (int x = left; x < right; ++x) {
-                const uint32_t p = m_Pixels[static_cast<size_t>(y) * m_Width + x];
-                n += pred(static_cast<int>(p >> 16 & 0xFF), static_cast<int>(p >> 8 & 0xFF),
-                          static_cast<int>(p & 0xFF));
-            }
-        return n;
-    }
-
-  private:
-    std::vector<uint32_t> m_Pixels;
-    int m_Width = 0, m_Height = 0;
-    bool m_Ok = false;
-};
 
 bool White(int r, int g, int b) {
     return r > 215 && g > 215 && b > 215;

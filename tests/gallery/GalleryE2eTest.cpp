@@ -14,6 +14,7 @@
 #include "platform/Png.h"
 #include "support/GameCopy.h"
 #include "support/PlayRun.h"
+#include "support/Shot.h"
 #include "support/TestPlatform.h"
 
 namespace fs = std::filesystem;
@@ -22,48 +23,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct CBox {
-    int left, top, right, bottom;  // right and bottom excluded
-};
-
-class CShot {
-  public:
-    explicit CShot(const fs::path& png) { m_Ok = ReadPngRgb32(png.string(), m_Pixels, m_Width, m_Height); }
-    bool Ok() const { return m_Ok && m_Width == 800 && m_Height == 600; }
-    uint32_t At(int x, int y) const { return m_Pixels[static_cast<size_t>(y) * m_Width + x]; }
-    // The mean difference per channel between a box of this shot and a box of the same size of another.
-    double Difference(const CBox& a, const CShot& other, const CBox& b) const {
-        double sum = 0;
-        for (int y = 0; y < a.bottom - a.top; ++y)
-            for (int x = 0; x < a.right - a.left; ++x) {
-                const uint32_t p = At(a.left + x, a.top + y), q = other.At(b.left + x, b.top + y);
-                for (int s = 0; s < 24; s += 8)
-                    sum += std::abs(static_cast<int>((p >> s) & 0xFF) - static_cast<int>((q >> s) & 0xFF));
-            }
-        return sum / (3.0 * (a.right - a.left) * (a.bottom - a.top));
-    }
-    // Pixels of the box that satisfy the test of (r, g, b).
-    template <typename Test>
-    int Count(const CBox& box, Test test) const {
-        int n = 0;
-        for (int y = box.top; y < box.bottom; ++y)
-            for (int x = box.left; x < box.right; ++x) {
-                const uint32_t p = At(x, y);
-                n += test((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF) ? 1 : 0;
-            }
-        return n;
-    }
-
-  private:
-    std::vector<uint32_t> m_Pixels;
-    int m_Width = 0, m_Height = 0;
-    bool m_Ok = false;
-};
-
 const std::vector<std::string> kPlayOptions = {"--frame-ms", "33"};
 
 // Grid entry e's thumbnail (96 x 72) on the screen.
-CBox Entry(int e) {
+CRect Entry(int e) {
     const int x = 466 + 104 * (e % 3), y = 52 + 80 * (e / 3);
     return {x, y, x + 96, y + 72};
 }
@@ -73,7 +36,7 @@ int ButtonX(int b) {
 }
 constexpr int kButtonY = 584;
 // The picture above the buttons.
-const CBox kPicture{0, 0, 800, 560};
+const CRect kPicture{0, 0, 800, 560};
 
 std::vector<long long> Scenes(const CPlayResult& r) {
     std::vector<long long> ids;
