@@ -13,6 +13,7 @@
 #include "platform/Png.h"
 #include "support/GameCopy.h"
 #include "support/PlayRun.h"
+#include "support/ReadFile.h"
 #include "support/Shot.h"
 #include "support/TestPlatform.h"
 
@@ -118,31 +119,6 @@ std::vector<long long> Scenes(const CPlayResult& r) {
     for (const auto& line : r.Events("scene")) ids.push_back(CPlayResult::IntField(line, "id"));
     return ids;
 }
-
-// "sav/Read.sav": 2000 script names of 80 bytes, then 2000 x 1250 bytes of line bits, then 2000 used bytes.
-class CReadFile {
-  public:
-    explicit CReadFile(const CGameCopy& game) : m_Bytes(ReadFileBytes(game.Path() / "sav/Read.sav")) {}
-    size_t Size() const { return m_Bytes.size(); }
-    // The scripts with marks, in entry order.
-    std::vector<std::string> Scripts() const {
-        std::vector<std::string> names;
-        for (int e = 0; e < 2000 && m_Bytes.size() == kSize; ++e)
-            if (m_Bytes[kUsed + e] == 1) names.emplace_back(m_Bytes.c_str() + 80 * e);
-        return names;
-    }
-    bool Read(const std::string& script, int line) const {
-        for (int e = 0; e < 2000 && m_Bytes.size() == kSize; ++e)
-            if (m_Bytes[kUsed + e] == 1 && script == m_Bytes.c_str() + 80 * e)
-                return (m_Bytes[160000 + 1250 * e + line / 8] >> (line % 8) & 1) != 0;
-        return false;
-    }
-
-  private:
-    static constexpr size_t kSize = 2662000;
-    static constexpr size_t kUsed = 2660000;
-    std::string m_Bytes;
-};
 
 // The global flags the asset catalogues set (1-699) that are set.
 std::vector<int> CatalogueFlags(const std::string& global) {

@@ -23,6 +23,7 @@
 #include "story/StoryLayers.h"
 #include "support/GameCopy.h"
 #include "support/PlayRun.h"
+#include "support/ReadFile.h"
 #include "support/TestPlatform.h"
 
 namespace fs = std::filesystem;
@@ -150,34 +151,6 @@ std::set<int> Union(std::initializer_list<std::set<int>> sets) {
     for (const auto& s : sets) all.insert(s.begin(), s.end());
     return all;
 }
-
-// "sav/Read.sav": 2000 script names of 80 bytes, then 2000 x 1250 bytes of line bits, then 2000 used bytes.
-class CReadFile {
-  public:
-    explicit CReadFile(const CGameCopy& game) : m_Bytes(ReadFileBytes(game.Path() / "sav/Read.sav")) {}
-    size_t Size() const { return m_Bytes.size(); }
-    std::vector<std::string> Scripts() const {
-        std::vector<std::string> names;
-        for (int e = 0; e < 2000 && m_Bytes.size() == kSize; ++e)
-            if (m_Bytes[kUsed + e] == 1) names.emplace_back(m_Bytes.c_str() + 80 * e);
-        return names;
-    }
-    // The lines of a script marked read.
-    std::set<int> Lines(const std::string& script) const {
-        std::set<int> lines;
-        for (int e = 0; e < 2000 && m_Bytes.size() == kSize; ++e) {
-            if (m_Bytes[kUsed + e] != 1 || script != m_Bytes.c_str() + 80 * e) continue;
-            for (int n = 0; n < 10000; ++n)
-                if (m_Bytes[160000 + 1250 * e + n / 8] >> (n % 8) & 1) lines.insert(n);
-        }
-        return lines;
-    }
-
-  private:
-    static constexpr size_t kSize = 2662000;
-    static constexpr size_t kUsed = 2660000;
-    std::string m_Bytes;
-};
 
 // The catalogue flags the read lines of a script name: #load back (event pictures), #load at a character
 // position (sprites), #play on channels 1-3 and 10 (music), and the script's own #end (scenarios).
