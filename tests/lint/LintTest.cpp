@@ -540,7 +540,7 @@ TEST_F(LintTest, OutputIsOneLineAFindingAndASummaryOrJson) {
                         "command\",\"message\":\"unknown"),
         std::string::npos)
         << json.str();
-    EXPECT_NE(json.str().find("\"errors\":1,\"warnings\":0}}"), std::string::npos) << json.str();
+    EXPECT_NE(json.str().find("\"errors\":1,\"warnings\":0,\"silenced\":"), std::string::npos) << json.str();
 }
 
 // ---- flow
