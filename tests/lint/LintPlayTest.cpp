@@ -132,28 +132,23 @@ TEST(LintPlay, LinesFromTenThousandOnAreNeverMarkedRead) {
     EXPECT_FALSE(read.Read("scr/begin.txt", 10000));
 }
 
-// A script name of 256 bytes: F5 says the game was saved, F9 cannot open the script and the game goes
-// back to the title.
+// A script name of 256 bytes: F5 says the game was saved, F9 refuses the save as damaged.
 TEST(LintPlay, AScriptNameOf256BytesSavesButDoesNotLoad) {
     const std::string name = "scr/" + std::string(248, 'n') + ".txt";
     const CBrokenGame game("#exec " + name + "\n");
     game.Put(name, "あいうえお\nかきくけこ\n#end\n");
     EXPECT_TRUE(game.Finds("script-name-limit", "scr/begin.txt", 1));
     const std::string input = kToTheStory + At(kStory + 2000, "key 116") + At(kStory + 3000, "key 120");
-    const CPlayResult r = game.Play(input, kStory + 6000);
+    const CPlayResult r = game.Play(input, kStory + 5000);
     bool saved = false;
     for (const std::string& e : r.Events("notice"))
         saved = saved || CPlayResult::StrField(e, "text").find("F9") != std::string::npos;
     EXPECT_TRUE(saved) << "F5 did not say it saved";
-    int boxesAfterLoad = 0;
+    bool refused = false;
     for (const std::string& e : r.Events("msgbox"))
-        boxesAfterLoad += CPlayResult::IntField(e, "t") >= kStory + 3000;
-    EXPECT_GE(boxesAfterLoad, 1) << "F9 opened the script";
-    bool title = false;
-    for (const std::string& e : r.Events("scene"))
-        title =
-            title || (CPlayResult::IntField(e, "t") >= kStory + 3000 && CPlayResult::IntField(e, "id") == 2);
-    EXPECT_TRUE(title) << "the story went on after F9";
+        refused = refused || (CPlayResult::IntField(e, "t") >= kStory + 3000 &&
+                              CPlayResult::StrField(e, "text").find("ロードできません") != std::string::npos);
+    EXPECT_TRUE(refused) << "F9 loaded the save";
 }
 
 // A link past the word list: the dictionary opens with an empty list where a link into the list shows
@@ -164,27 +159,24 @@ TEST(LintPlay, ALinkPastTheWordListOpensAnEmptyDictionary) {
     };
     const std::string input =
         kToTheStory + At(kStory + 2500, "lclick 60 500") + At(kStory + 5500, "shot list.png");
-    const CBrokenGame broken(script("<jump0999>")), sound(script("<jump0002>"));
-    EXPECT_TRUE(broken.Finds("dictionary-link", "scr/begin.txt", 1));
-    EXPECT_FALSE(sound.Finds("dictionary-link", "scr/begin.txt", 1));
-    for (const CBrokenGame* g : {&broken, &sound}) {
+    // Past the list; into the list; and, for what an empty list looks like, a list without entries.
+    const CBrokenGame past(script("<jump0999>")), into(script("<jump0002>")), none(script("<jump0002>"));
+    none.Put("scr/dic_word.txt", "#end\n");
+    EXPECT_TRUE(past.Finds("dictionary-link", "scr/begin.txt", 1));
+    EXPECT_FALSE(into.Finds("dictionary-link", "scr/begin.txt", 1));
+    for (const CBrokenGame* g : {&past, &into, &none}) {
         const CPlayResult r = g->Play(input, kStory + 6000);
         bool dictionary = false;
         for (const std::string& e : r.Events("scene"))
             dictionary = dictionary || CPlayResult::IntField(e, "id") == 18;
         EXPECT_TRUE(dictionary) << "the link did not open the dictionary";
     }
-    const CShot empty(broken.game.Path() / "list.png"), full(sound.game.Path() / "list.png");
-    ASSERT_TRUE(empty.Ok() && full.Ok());
-    // The list's rows (left window): one colour where the list is empty.
-    const uint32_t ground = empty.At(120, 100);
-    const int other = empty.Count(40, 90, 400, 380, [&](int r, int g, int b) {
-        return (static_cast<uint32_t>(r) << 16 | static_cast<uint32_t>(g) << 8 | static_cast<uint32_t>(b)) !=
-               ground;
-    });
-    EXPECT_EQ(other, 0) << "the list shows something";
-    EXPECT_GT(full.Difference({40, 90, 400, 380}, empty, {40, 90, 400, 380}), 1.0)
-        << "the probe sees no list";
+    const CShot pastShot(past.game.Path() / "list.png"), intoShot(into.game.Path() / "list.png"),
+        noneShot(none.game.Path() / "list.png");
+    ASSERT_TRUE(pastShot.Ok() && intoShot.Ok() && noneShot.Ok());
+    const CRect list{222, 84, 735, 410};  // the list's rows, without the scroll bar
+    EXPECT_EQ(pastShot.Difference(list, noneShot, list), 0.0) << "the list shows something";
+    EXPECT_GT(intoShot.Difference(list, noneShot, list), 0.5) << "the probe sees no list";
 }
 
 // A system sound deleted: lint names it, and the main menu loads nothing into its channel.

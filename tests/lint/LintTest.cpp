@@ -615,7 +615,7 @@ TEST_F(LintTest, NamesAndLineCountsBeyondTheEnginesFields) {
         {"name of 256 bytes",
          "#call " + s256 + "\n#end\n",
          {{s256, "#end\n"}},
-         {kBegin, 1, kErr, "F5 says the game was saved, but the save does not load"}},
+         {kBegin, 1, kErr, "F5 says the game was saved, but loading it is refused as damaged"}},
         {"line 10000",
          "あ" + blank9998 + "\n#end\n",
          {},

@@ -78,8 +78,7 @@ void CLinter::CheckScriptName(const std::string& name, const std::string& siteFi
         m_Report.Error("script-name-limit", siteFile, siteLine,
                        "the script name \"" + U8(name) + "\" is " + std::to_string(name.size()) +
                            " bytes; a saved game keeps " + std::to_string(saved - 1) +
-                           ": F5 says the game was saved, but the save does not load (the script is not "
-                           "found)");
+                           ": F5 says the game was saved, but loading it is refused as damaged");
     if (name.size() >= static_cast<size_t>(CReadMarks::kNameSize))
         m_Report.Warning("read-marks-limit", siteFile, siteLine,
                          "the script name \"" + U8(name) + "\" is " + std::to_string(name.size()) +
