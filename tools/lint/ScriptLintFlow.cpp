@@ -28,26 +28,32 @@ void CScriptLinter::CheckLimits(int64_t lineCount) {
                     " after it are never marked read, so \"skip read text\" stops here on every playthrough");
 }
 
+namespace {
+
+// A name kept in a saved game's field of `room` bytes (its terminator included): the message when it
+// does not fit, empty when it does.
+std::string Cut(const char* what, size_t size, size_t room, const char* then) {
+    if (size < room) return "";
+    return std::string(what) + " is " + std::to_string(size) + " bytes; a saved game keeps " +
+           std::to_string(room - 1) + ": " + then;
+}
+
+}  // namespace
+
 void CScriptLinter::LayerName(const std::string& picture, int lineNo) {
-    if (picture.size() < sizeof(GameState::layerFile[0])) return;
-    Error("layer-name-limit", lineNo,
-          "the picture name is " + std::to_string(picture.size()) + " bytes; a saved game keeps " +
-              std::to_string(sizeof(GameState::layerFile[0]) - 1) +
-              ": a game saved while it is shown loads without it");
+    const std::string m = Cut("the picture name", picture.size(), sizeof(GameState::layerFile[0]),
+                              "a game saved while it is shown loads without it");
+    if (!m.empty()) Error("layer-name-limit", lineNo, m);
 }
 
 void CScriptLinter::ChannelName(const std::string& file, int lineNo) {
-    if (file.size() < sizeof(GameState::channelFile[0])) return;
-    Error("channel-name-limit", lineNo,
-          "the sound name is " + std::to_string(file.size()) + " bytes; a saved game keeps " +
-              std::to_string(sizeof(GameState::channelFile[0]) - 1) +
-              ": a game saved while it plays loads in silence");
+    const std::string m = Cut("the sound name", file.size(), sizeof(GameState::channelFile[0]),
+                              "a game saved while it plays loads in silence");
+    if (!m.empty()) Error("channel-name-limit", lineNo, m);
 }
 
 void CScriptLinter::ChoiceTarget(const std::string& target, int lineNo) {
-    if (target.size() < sizeof(GameState::choiceTarget[0])) return;
-    Error("choice-target-limit", lineNo,
-          "the option's target is " + std::to_string(target.size()) + " bytes; a saved game keeps " +
-              std::to_string(sizeof(GameState::choiceTarget[0]) - 1) +
-              ": a game saved at this choice leads nowhere once loaded");
+    const std::string m = Cut("the option's target", target.size(), sizeof(GameState::choiceTarget[0]),
+                              "a game saved at this choice leads nowhere once loaded");
+    if (!m.empty()) Error("choice-target-limit", lineNo, m);
 }
