@@ -21,3 +21,4 @@ void StoryChoiceFiles(CEngineFiles& out);      // the sounds of a choice
 void ConversationBarFiles(CEngineFiles& out);  // the bar and the view buttons
 void MessageWindowFiles(CEngineFiles& out);    // the page mark
 void SoundManagerFiles(CEngineFiles& out);     // the silent sound
+void WordDictionarySceneFiles(CEngineFiles& out);

@@ -10,7 +10,8 @@ void CheckEngineFiles(CGameData& data, CLintReport& report) {
     CEngineFiles files;
     for (void (*list)(CEngineFiles&) :
          {LogoSceneFiles, TitleSceneFiles, MainMenuSceneFiles, SystemMenuSceneFiles, StorySceneFiles,
-          StoryChoiceFiles, ConversationBarFiles, MessageWindowFiles, SoundManagerFiles})
+          StoryChoiceFiles, ConversationBarFiles, MessageWindowFiles, SoundManagerFiles,
+          WordDictionarySceneFiles})
         list(files);
     std::set<std::string> seen;
     for (const CEngineFile& f : files) {
