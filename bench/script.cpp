@@ -31,7 +31,16 @@ constexpr int kLines = 100000;
 
 // Ten-line blocks: two assignments, a condition that jumps over a line, a label, a condition that does
 // not jump, a copy, a #goto over a line, a label. The script ends with a #wait 0 (which ends the step) and
-// a #goto back to the top, so every step runs the whole script once.
+// a #goto back to the top. A step ends at the #wait or once it has done the scene's work budget
+// (CStoryScene::kWorkPerStep), whichever comes first: a step runs about a quarter of the script, and the
+// next step goes on where it stopped.
+constexpr int kBlockLines = 10;
+
+// The lines a run of steps passed: ten for each block, counted by the block's "#add_var 101 3" (the few
+// lines at the top and the end of the script are not counted).
+int64_t LinesRun(int32_t before, int32_t after) {
+    return int64_t{after - before} / 3 * kBlockLines;
+}
 std::string BenchScript() {
     std::string s = "#label top\n";
     int lines = 1;
@@ -48,7 +57,7 @@ std::string BenchScript() {
         s += "#goto N" + n + "\n";
         s += "#add_var 104 1\n";
         s += "#label N" + n + "\n";
-        lines += 10;
+        lines += kBlockLines;
     }
     while (lines < kLines - 3) {
         s += "#set_var 105 1\n";
@@ -99,13 +108,16 @@ struct CScriptBench {
 
 void BM_InterpreterStep(benchmark::State& state) {
     CScriptBench bench;
+    const int32_t before = bench.app->GetGameState()->vars[101];
     for (auto _ : state) {
-        bench.scene->OnIdle(nullptr);  // one step: the whole script up to #wait 0
+        bench.scene->OnIdle(nullptr);  // one step: up to #wait 0 or the step's work budget
         benchmark::DoNotOptimize(bench.app->GetGameState()->vars[101]);
     }
     if (bench.app->GetGameState()->vars[102] != 0 || bench.app->GetGameState()->vars[104] != 0)
         state.SkipWithError("a jump was not taken");
-    state.SetItemsProcessed(state.iterations() * kLines);
+    const int64_t lines = LinesRun(before, bench.app->GetGameState()->vars[101]);
+    state.counters["lines_per_step"] = static_cast<double>(lines) / static_cast<double>(state.iterations());
+    state.SetItemsProcessed(lines);
 }
 BENCHMARK(BM_InterpreterStep)->Unit(benchmark::kMillisecond);
 
@@ -113,6 +125,7 @@ BENCHMARK(BM_InterpreterStep)->Unit(benchmark::kMillisecond);
 void BM_InterpreterStepMarking(benchmark::State& state) {
     CScriptBench bench(CReadMarks::kEntries - 1);
     bench.scene->lineMarking = state.range(0) != 0;
+    const int32_t before = bench.app->GetGameState()->vars[101];
     for (auto _ : state) {
         bench.scene->OnIdle(nullptr);
         benchmark::DoNotOptimize(bench.app->GetGameState()->vars[101]);
@@ -120,7 +133,7 @@ void BM_InterpreterStepMarking(benchmark::State& state) {
     const bool marked = bench.scene->IsRead("scr/bench.txt", 2);
     if (marked != bench.scene->lineMarking || bench.scene->ReadMarks().UsedEntries() != 1999 + marked)
         state.SkipWithError("the marks are not as expected");
-    state.SetItemsProcessed(state.iterations() * kLines);
+    state.SetItemsProcessed(LinesRun(before, bench.app->GetGameState()->vars[101]));
 }
 BENCHMARK(BM_InterpreterStepMarking)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

@@ -6,6 +6,7 @@
 #include "extras/FrameButton.h"
 #include "extras/GuideText.h"
 #include "media/LayerTable.h"
+#include "resources/EngineFiles.h"
 #include "shell/Application.h"
 #include "shell/MainWindow.h"
 #include "story/GameState.h"
@@ -365,4 +366,13 @@ void CWordDictionaryScene::OnDisplayModeChanged(int) {
     if (layers) layers->ReleaseLayer(kListLayer);
     CreateListLayer();
     DrawList(-1);
+}
+
+void WordDictionarySceneFiles(CEngineFiles& out) {
+    const char* const screen = "the word dictionary";
+    for (const CScreenPicture& p : kPictures) out.push_back({p.file, screen});
+    for (const CButtonDef& b : kButtonDefs) out.push_back({b.file, screen});
+    out.push_back({kLinkIcon, screen});
+    out.push_back({kThumbFile, screen});
+    for (const char* sound : kSounds) out.push_back({sound, screen});
 }

@@ -7,6 +7,7 @@
 #include "media/SoundStatic.h"
 #include "media/SoundStream.h"
 #include "platform/audio/Audio.h"
+#include "resources/EngineFiles.h"
 #include "resources/OggSource.h"
 #include "resources/WaveSource.h"
 
@@ -21,7 +22,7 @@ bool Valid(int n) {
 }  // namespace
 
 CSoundManager::CSoundManager(CSoundDevice& device) : m_Device(device) {
-    LoadOgg(kMuteChannel, "effect/mute.ogg");
+    LoadOgg(kMuteChannel, kMuteFile);
 }
 
 CSoundManager::~CSoundManager() {
@@ -252,4 +253,8 @@ uint32_t CSoundManager::GetDuration(int n) const {
     if (CStreamSound* s = StreamSound(n)) return s->GetDurationMs();
     if (CStaticSound* s = StaticSound(n)) return s->GetDurationMs();
     return 0;
+}
+
+void SoundManagerFiles(CEngineFiles& out) {
+    out.push_back({CSoundManager::kMuteFile, "the sound channels' silent sound"});
 }

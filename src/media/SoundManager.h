@@ -19,6 +19,7 @@ class CSoundManager {
     static constexpr int kChannels = 100;
     static constexpr int kStreams = 10;
     static constexpr int kMuteChannel = 99;
+    static constexpr const char* kMuteFile = "effect/mute.ogg";
 
     // Loads "effect/mute.ogg" into channel 99.
     explicit CSoundManager(CSoundDevice& device);

@@ -3,6 +3,7 @@
 #include "media/Display.h"
 #include "media/SoundManager.h"
 #include "media/Surface.h"
+#include "resources/EngineFiles.h"
 #include "resources/SoundFileName.h"
 #include "shell/Application.h"
 #include "text/MessageBack.h"
@@ -275,4 +276,10 @@ void CApplication::SetPictureButtonFrame(EPictureButton which, int frame) {
     if (!b.image) return;
     const int w = b.image->Width(), h = b.image->Height() / kPictureFrames;
     b.source = CRect{0, frame * h, w, frame * h + h};
+}
+
+void ConversationBarFiles(CEngineFiles& out) {
+    for (const char* path : kBarPaths) out.push_back({path, "the conversation bar"});
+    out.push_back({kRecollectionButton6, "the conversation bar of a scene replay"});
+    for (const char* path : kPicturePaths) out.push_back({path, "the view buttons"});
 }

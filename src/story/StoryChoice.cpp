@@ -8,6 +8,7 @@
 #include "base/System.h"
 #include "media/Display.h"
 #include "media/LayerTable.h"
+#include "resources/EngineFiles.h"
 #include "shell/Application.h"
 #include "shell/InputRouter.h"
 #include "story/GameState.h"
@@ -200,4 +201,9 @@ void CStoryScene::ClearChoice() {
     m_ChoiceCount = 0;
     m_ChoiceHovered = -1;
     for (CChoiceEntry& e : m_Choices) e = CChoiceEntry();
+}
+
+void StoryChoiceFiles(CEngineFiles& out) {
+    out.push_back({kHoverSound, "the story's choices"});
+    out.push_back({kPickSound, "the story's choices"});
 }

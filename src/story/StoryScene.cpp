@@ -5,6 +5,7 @@
 
 #include "base/Encoding.h"
 #include "base/System.h"
+#include "resources/EngineFiles.h"
 #include "save/GlobalData.h"
 #include "shell/Application.h"
 #include "story/GameState.h"
@@ -467,4 +468,9 @@ bool CStoryScene::ValidGlobalFlag(int32_t n, const CScriptLine& line) {
 }
 bool CStoryScene::ValidLayer(int32_t n, const CScriptLine& line) {
     return InRange(n, story_layers::kLayerCount, "レイヤー", line);
+}
+
+void StorySceneFiles(CEngineFiles& out) {
+    out.push_back({kHoverSound, "the story's buttons"});
+    out.push_back({kClickSound, "the story's buttons"});
 }

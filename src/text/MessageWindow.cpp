@@ -7,6 +7,7 @@
 #include "base/System.h"
 #include "media/AlphaSurface.h"
 #include "media/Display.h"
+#include "resources/EngineFiles.h"
 #include "text/TextFont.h"
 #include "text/TextLayout.h"
 
@@ -348,3 +349,7 @@ void CMessageWindow::DepthChanged(int depth) {
 // ---- the help line
 
 CHelpWindow::CHelpWindow(CDisplay* display, int depth) : CTextWindow(display, depth, HelpWindowGeometry()) {}
+
+void MessageWindowFiles(CEngineFiles& out) {
+    out.push_back({kMarkPath, "the message window's page mark"});
+}

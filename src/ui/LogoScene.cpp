@@ -1,5 +1,6 @@
 #include "ui/LogoScene.h"
 
+#include "resources/EngineFiles.h"
 #include "shell/Application.h"
 #include "ui/ScreenMode.h"
 #include "ui/ScreenPictures.h"
@@ -12,6 +13,7 @@ const CScreenPicture kLogo{589,    "interface/makerlogo/makerlogo.bmp", 176, 206
                            kFadeMs};
 const CScreenPicture kWarning{510, "interface/warning/warning.bmp", 0, 0, EKey::None, kFadeEffect, kFadeMs};
 constexpr int kVoiceChannel = 50;
+const char* const kVoice = "snd/sys/voi00.ogg";
 // The pause that covers a fade, and how long each picture stands.
 constexpr uint32_t kFadeWait = 1400;
 constexpr uint32_t kStandWait = 3000;
@@ -29,7 +31,7 @@ void CLogoScene::RunSequence() {
         case 10:
             if (!Waited(kFadeWait)) break;
             StartWait();
-            m_App->LoadSound(kVoiceChannel, "snd/sys/voi00.ogg");
+            m_App->LoadSound(kVoiceChannel, kVoice);
             m_App->PlaySound(kVoiceChannel, false, 0, 0);
             SetState(20);
             break;
@@ -96,4 +98,9 @@ void CLogoScene::OnLButtonDown(HWindow, int, int) {
 
 void CLogoScene::OnRButtonDown(HWindow, int, int) {
     Skip();
+}
+
+void LogoSceneFiles(CEngineFiles& out) {
+    for (const CScreenPicture* p : {&kLogo, &kWarning}) out.push_back({p->file, "the logo screen"});
+    out.push_back({kVoice, "the logo screen"});
 }

@@ -1,6 +1,7 @@
 #include "ui/MainMenuScene.h"
 
 #include "media/LayerTable.h"
+#include "resources/EngineFiles.h"
 #include "shell/Application.h"
 #include "story/GameState.h"
 #include "ui/ScreenMode.h"
@@ -18,6 +19,8 @@ const CScreenPicture kPictures[] = {
 };
 constexpr int kHoverChannel = 50;
 constexpr int kClickChannel = 51;
+const char* const kHoverSound = "snd/sys/se01.ogg";
+const char* const kClickSound = "snd/sys/se02.ogg";
 // The black ground of the story's backdrop.
 constexpr int kGroundLayer = 90;
 
@@ -125,8 +128,8 @@ void CMainMenuScene::RunSequence() {
             EnterScreenMode(*m_App, EScreenMode::PlainWithHelp);
             BlankHelp();
             PutMissingPictures(layers, kPictures);
-            m_App->LoadSound(kHoverChannel, "snd/sys/se01.ogg");
-            m_App->LoadSound(kClickChannel, "snd/sys/se02.ogg");
+            m_App->LoadSound(kHoverChannel, kHoverSound);
+            m_App->LoadSound(kClickChannel, kClickSound);
             if (!m_App->WindowEffect()) m_App->StartWindowEffect();
             StartWaitIn(5);
             break;
@@ -353,4 +356,16 @@ void CMainMenuScene::OnLButtonDown(HWindow, int x, int y) {
     if (dictionary == 0) next = 900;
     if (dictionary == 1) next = 1000;
     SetState(next);
+}
+
+void MainMenuSceneFiles(CEngineFiles& out) {
+    const char* const screen = "the main menu";
+    for (const CScreenPicture& p : kPictures) out.push_back({p.file, screen});
+    out.push_back({kMarker, screen});
+    out.push_back({kColumnFrame, screen});
+    for (const CItemDef& item : kLeftItems) out.push_back({item.bitmap, screen});
+    for (const CColumnDef& column : kColumnDefs)
+        for (int i = 0; i < column.count; ++i) out.push_back({column.items[i].bitmap, screen});
+    out.push_back({kHoverSound, screen});
+    out.push_back({kClickSound, screen});
 }

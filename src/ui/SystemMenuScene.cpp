@@ -3,6 +3,7 @@
 #include "media/Backdrop.h"
 #include "media/Display.h"
 #include "media/LayerTable.h"
+#include "resources/EngineFiles.h"
 #include "shell/Application.h"
 #include "story/GameState.h"
 #include "ui/ScreenMode.h"
@@ -18,6 +19,8 @@ const CScreenPicture kPictures[] = {
 constexpr int kVeilLayer = 0;  // of the backdrop: in front of the story's pictures
 constexpr int kHoverChannel = 61;
 constexpr int kClickChannel = 62;
+const char* const kHoverSound = "snd/sys/se01.ogg";
+const char* const kClickSound = "snd/sys/se02.ogg";
 constexpr int kMainBase = 550;
 constexpr int kQuitBase = 510;
 constexpr int kLoadFlag = 998;
@@ -126,8 +129,8 @@ void CSystemMenuScene::RunSequence() {
             EnterScreenMode(*m_App, EScreenMode::PlainWithHelp, screenmenus::kOverlay);
             BlankHelp(*m_App);
             if (!m_App->WindowEffect()) m_App->StartWindowEffect();
-            m_App->LoadSound(kHoverChannel, "snd/sys/se01.ogg");
-            m_App->LoadSound(kClickChannel, "snd/sys/se02.ogg");
+            m_App->LoadSound(kHoverChannel, kHoverSound);
+            m_App->LoadSound(kClickChannel, kClickSound);
             PutPictures(layers, kPictures);
             m_Main->Show();
             MakeVeil();
@@ -264,4 +267,13 @@ void CSystemMenuScene::OnLButtonDown(HWindow, int x, int y) {
 
 void CSystemMenuScene::OnRButtonDown(HWindow, int, int) {
     if (State() == 20) SetState(100);
+}
+
+void SystemMenuSceneFiles(CEngineFiles& out) {
+    const char* const screen = "the system menu";
+    for (const CScreenPicture& p : kPictures) out.push_back({p.file, screen});
+    for (const CItemDef& item : kMainDefs) out.push_back({item.bitmap, screen});
+    for (const CItemDef& item : kQuitDefs) out.push_back({item.bitmap, screen});
+    out.push_back({kHoverSound, screen});
+    out.push_back({kClickSound, screen});
 }

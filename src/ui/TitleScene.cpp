@@ -1,5 +1,6 @@
 #include "ui/TitleScene.h"
 
+#include "resources/EngineFiles.h"
 #include "shell/Application.h"
 #include "ui/ScreenMode.h"
 #include "ui/ScreenPictures.h"
@@ -17,6 +18,7 @@ const CScreenPicture kPictures[] = {
 // The title and the mark leave more slowly than they came.
 constexpr int kLeaveMs = 1200;
 constexpr int kClickChannel = 50;
+const char* const kClickSound = "snd/sys/se00.ogg";
 
 }  // namespace
 
@@ -90,7 +92,7 @@ void CTitleScene::RunSequence() {
 void CTitleScene::OnLButtonDown(HWindow, int, int) {
     const int s = State();
     if (s >= 60 && s <= 110) {
-        m_App->LoadSound(kClickChannel, "snd/sys/se00.ogg");
+        m_App->LoadSound(kClickChannel, kClickSound);
         m_App->PlaySound(kClickChannel, false, 0, 0);
         SetState(120);
     } else if (s == 130) {
@@ -98,4 +100,9 @@ void CTitleScene::OnLButtonDown(HWindow, int, int) {
     } else if (s == 150) {
         SetState(160);
     }
+}
+
+void TitleSceneFiles(CEngineFiles& out) {
+    for (const CScreenPicture& p : kPictures) out.push_back({p.file, "the title screen"});
+    out.push_back({kClickSound, "the title screen"});
 }

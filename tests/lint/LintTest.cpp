@@ -7,13 +7,16 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "base/Encoding.h"
 #include "resources/ArchiveBuilder.h"
+#include "resources/EngineFiles.h"
 #include "support/TestPlatform.h"
+#include "tools/lint/LintStats.h"
 #include "tools/lint/Linter.h"
 
 namespace {
@@ -48,7 +51,10 @@ class LintTest : public CPlatformTest {
   protected:
     LintTest() { TempDir(); }
 
+    // The fixtures hold none of the engine's own files: that check is silenced unless a case writes its
+    // own settings.
     void Build(const CCase& c) {
+        WriteFileBytes("game/tovel-lint.ini", "ignore = engine-file\n");
         WriteFileBytes("game/scr/begin.txt", Utf8ToSjis(c.begin));
         for (const CFixtureFile& f : c.files)
             WriteFileBytes("game/" + f.path, f.raw ? f.content : Utf8ToSjis(f.content));
@@ -91,6 +97,9 @@ class LintTest : public CPlatformTest {
 const char* const kBegin = "scr/begin.txt";
 constexpr ESeverity kErr = ESeverity::Error;
 constexpr ESeverity kWarn = ESeverity::Warning;
+// Settings that silence the rule on lines no flow reaches, for fixtures of the label search that put
+// labels there on purpose.
+const CFixtureFile kNoFlow{"tovel-lint.ini", "ignore = engine-file, unreachable\n"};
 
 // ---- labels
 
@@ -100,9 +109,15 @@ TEST_F(LintTest, LabelsFollowTheEnginesSearchRule) {
          "#end\n#goto x\n#end\n#label x\n#end\n",
          {},
          {kBegin, 2, kErr, "does not find"}},
-        {"label before the second #end", "#end\n#goto x\n#label x\n#end\n", {}, {}},
-        {"label before the first #end, found after the rewind", "#label x\n#end\n#goto x\n#end\n", {}, {}},
-        {"label of the first window seen from the third", "#label x\n#end\n#end\n#goto x\n#end\n", {}, {}},
+        {"label before the second #end", "#end\n#goto x\n#label x\n#end\n", {kNoFlow}, {}},
+        {"label before the first #end, found after the rewind",
+         "#label x\n#end\n#goto x\n#end\n",
+         {kNoFlow},
+         {}},
+        {"label of the first window seen from the third",
+         "#label x\n#end\n#end\n#goto x\n#end\n",
+         {kNoFlow},
+         {}},
         {"choice target after a second #end",
          "#select\ninterface/o.bmp label x\n##\n#end\n#end\n#label x\n#end\n",
          {Pic("interface/o.bmp"), Pic("interface/o.alp")},
@@ -115,7 +130,10 @@ TEST_F(LintTest, LabelsFollowTheEnginesSearchRule) {
          "#goto a\n#label a\n#goto b\n#label b\n#label a\n#end\n",
          {},
          {kBegin, 5, kWarn, "defined again before the next #end (first on line 2)"}},
-        {"the same label in two windows", "#goto a\n#label a\n#end\n#goto a\n#label a\n#end\n", {}, {}},
+        {"the same label in two windows",
+         "#goto a\n#label a\n#end\n#goto a\n#label a\n#end\n",
+         {kNoFlow},
+         {}},
         {"label nothing jumps to", "#label lonely\n#end\n", {}, {kBegin, 1, kWarn, "nothing jumps to label"}},
     };
     for (const CCase& c : cases) {
@@ -512,16 +530,260 @@ TEST_F(LintTest, OutputIsOneLineAFindingAndASummaryOrJson) {
     EXPECT_EQ(
         text.str().substr(0, text.str().find('\n')),
         "scr/begin.txt:1: error: unknown command \"#lod\": the engine shows this line as a message (did you "
-        "mean #load?)");
+        "mean #load?) [unknown-command]");
     EXPECT_NE(text.str().find("tovel-lint: 1 scripts, 2 lines"), std::string::npos) << text.str();
     EXPECT_NE(text.str().find("1 error, 0 warnings"), std::string::npos) << text.str();
     std::ostringstream json;
     linter.Report().PrintJson(json, linter.Totals());
-    EXPECT_NE(json.str().find(
-                  "{\"file\":\"scr/begin.txt\",\"line\":1,\"severity\":\"error\",\"message\":\"unknown"),
-              std::string::npos)
+    EXPECT_NE(
+        json.str().find("{\"file\":\"scr/begin.txt\",\"line\":1,\"severity\":\"error\",\"rule\":\"unknown-"
+                        "command\",\"message\":\"unknown"),
+        std::string::npos)
         << json.str();
-    EXPECT_NE(json.str().find("\"errors\":1,\"warnings\":0}}"), std::string::npos) << json.str();
+    EXPECT_NE(json.str().find("\"errors\":1,\"warnings\":0,\"silenced\":"), std::string::npos) << json.str();
+}
+
+// ---- flow
+
+TEST_F(LintTest, LoopsThatNeverEndAStepAndLinesNeverRun) {
+    const CCase cases[] = {
+        {"a loop of an assignment",
+         "#label a\n#add_var 5 1\n#goto a\n",
+         {},
+         {kBegin, 3, kErr, "from 1 to here loop"}},
+        {"two labels jumping to each other",
+         "あ\n#goto b\n#label a\n#goto b\n#label b\n#set_flag 1 1\n#goto a\n",
+         {},
+         {kBegin, 7, kErr, "from 3 to here loop (#goto on line 7 to line 3, #goto on line 4 to line 5)"}},
+        {"a loop through a message", "#label a\nあ\n#goto a\n", {}, {}},
+        {"a loop through a wait", "#label a\n#wait 100\n#goto a\n", {}, {}},
+        {"a loop a condition can leave",
+         "#label a\n#add_var 5 1\n#if_var_cons 5 < 10 then a\n#end\n",
+         {},
+         {}},
+        {"the label search finds the later label first",
+         "#goto a\n#label a\n#end\n#label a\n#goto a\n",
+         {{"tovel-lint.ini", "ignore = engine-file, unreachable, label-unused\n"}},
+         {}},
+        {"lines after #goto",
+         "#goto b\nあ\nい\n#label b\n#end\n",
+         {},
+         {kBegin, 2, kWarn, "lines 2-3 after the #goto on line 1 are never carried out"}},
+        {"lines after #end",
+         "#end\nあ\n",
+         {},
+         {kBegin, 2, kWarn, "line 2 after the #end on line 1 is never carried out"}},
+        {"a closing #end after the last jump", "#label a\nあ\n#goto a\n#end\n", {}, {}},
+        {"lines after #exec",
+         "#exec scr/two.txt\nあ\n",
+         {{"scr/two.txt", "#end\n"}},
+         {kBegin, 2, kWarn, "after the #exec on line 1"}},
+        {"lines a condition passes over are reached",
+         "#if_var_cons 1 == 0 then b\nあ\n#label b\n#end\n",
+         {},
+         {}},
+        {"a label after #goto leads in", "#goto b\n#label a\nあ\n#label b\n#goto a\n", {}, {}},
+        {"lines after a choice of labels are no concern here",
+         "#select\ninterface/o.bmp label b\n##\n#label b\n#end\n",
+         {Pic("interface/o.bmp"), Pic("interface/o.alp")},
+         {}},
+    };
+    for (const CCase& c : cases) {
+        Build(c);
+        Check(c, Run().Report());
+        std::filesystem::remove_all("game");
+    }
+}
+
+// ---- the engine's fixed limits
+
+TEST_F(LintTest, NamesAndLineCountsBeyondTheEnginesFields) {
+    // Script names of 79, 80 and 256 bytes with ".txt"; one file name part stays below 255 bytes.
+    auto script = [](size_t bytes) { return "scr/" + std::string(bytes - 8, 'n') + ".txt"; };
+    const std::string s79 = script(79), s80 = script(80), s256 = script(256), s255 = script(255);
+    const std::string blank9998(9998, '\n');
+    const CCase cases[] = {
+        {"name of 79 bytes", "#call " + s79 + "\n#end\n", {{s79, "#end\n"}}, {}},
+        {"name of 80 bytes",
+         "#call " + s80 + "\n#end\n",
+         {{s80, "#end\n"}},
+         {kBegin, 1, kWarn, "keep names of up to 79"}},
+        {"name of 255 bytes saves",
+         "// tovel-lint: ignore read-marks-limit\n#call " + s255 + "\n#end\n",
+         {{s255, "#end\n"}},
+         {}},
+        {"name of 256 bytes",
+         "#call " + s256 + "\n#end\n",
+         {{s256, "#end\n"}},
+         {kBegin, 1, kErr, "F5 says the game was saved, but loading it is refused as damaged"}},
+        {"line 10000",
+         "あ" + blank9998 + "\n#end\n",
+         {},
+         {kBegin, 10000, kWarn, "this line and the 0 after it"}},
+        {"9999 lines", "あ" + blank9998 + "#end\n", {}, {}},
+        {"layer picture name beyond the saved field",
+         "#load back bg/" + std::string(510, 'p') + "\n#end\n",
+         {},
+         {kBegin, 1, kErr, "a saved game keeps 511"}},
+        {"music name beyond the saved field",
+         "#play 2 snd/" + std::string(510, 'm') + "\n#end\n",
+         {},
+         {kBegin, 1, kErr, "loads in silence"}},
+        {"choice target beyond the saved field",
+         "#select\ninterface/o.bmp go " + std::string(512, 't') + "\n##\n",
+         {Pic("interface/o.bmp"), Pic("interface/o.alp")},
+         {kBegin, 2, kErr, "leads nowhere once loaded"}},
+    };
+    for (const CCase& c : cases) {
+        Build(c);
+        Check(c, Run().Report());
+        std::filesystem::remove_all("game");
+    }
+}
+
+// ---- the word dictionary
+
+std::string Term(const std::string& word, const std::string& voice = "", const std::string& link = "none") {
+    return "#content " + link + "\n" + voice + "\n" + word + "\n" + word + "\n説明\n##\n";
+}
+
+TEST_F(LintTest, DictionaryLinksAndTheWordList) {
+    const std::string two = "#a\n#content_title あ行\n" + Term("天文部") + "#end\n";
+    const CCase cases[] = {
+        {"link past the list",
+         "#text\n\n<jump0003>天文部</end>です\n##\n#end\n",
+         {{"scr/dic_word.txt", two}},
+         {kBegin, 1, kErr, "leads to entry 3 of the dictionary, which holds 2 entries"}},
+        {"link inside the list", "<jump0002>天文部</end>です\n#end\n", {{"scr/dic_word.txt", two}}, {}},
+        {"link without a list",
+         "<jump0001>天文部</end>です\n#end\n",
+         {},
+         {kBegin, 1, kErr, "the game has no \"scr/dic_word.txt\""}},
+        {"unknown keyword",
+         "#end\n",
+         {{"scr/dic_word.txt", "#a\n#contents none\n#end\n"}},
+         {"scr/dic_word.txt", 2, kWarn, "no keyword of the list"}},
+        {"guide page outside the guide",
+         "#end\n",
+         {{"scr/dic_word.txt", Term("星", "", "link 16") + "#end\n"}},
+         {"scr/dic_word.txt", 1, kErr, "guide page 16"}},
+        {"guide page of the guide",
+         "#end\n",
+         {{"scr/dic_word.txt", Term("星", "", "link 15") + "#end\n"}},
+         {}},
+        {"voice missing",
+         "#end\n",
+         {{"scr/dic_word.txt", Term("星", "voice/w01.ogg") + "#end\n"}},
+         {"scr/dic_word.txt", 2, kErr, "\"voice/w01.ogg\" is not found"}},
+        {"voice present",
+         "#end\n",
+         {{"scr/dic_word.txt", Term("星", "voice/w01.ogg") + "#end\n"}, Pic("voice/w01.ogg")},
+         {}},
+        {"term cut by the end of the list",
+         "#end\n",
+         {{"scr/dic_word.txt", "#content none\nvoice/w01.ogg\n星\n"}},
+         {"scr/dic_word.txt", 1, kErr, "the list ends inside this term"}},
+        {"151 entries",
+         "#end\n",
+         {{"scr/dic_word.txt", Lines(151, "#content_title あ") + "#end\n"}},
+         {"scr/dic_word.txt", 151, kWarn, "holds 150 entries"}},
+        {"150 entries", "#end\n", {{"scr/dic_word.txt", Lines(150, "#content_title あ") + "#end\n"}}, {}},
+    };
+    for (const CCase& c : cases) {
+        Build(c);
+        Check(c, Run().Report());
+        std::filesystem::remove_all("game");
+    }
+}
+
+// ---- the engine's own files
+
+TEST_F(LintTest, TheEnginesOwnFilesAreLookedUpFromTheScreensTables) {
+    CEngineFiles files;
+    for (void (*list)(CEngineFiles&) : {TitleSceneFiles, SystemMenuSceneFiles, SoundManagerFiles})
+        list(files);
+    // Every file the screens name, written into the game: no finding; one missing: its finding.
+    CCase all{"all of the engine's files", "#end\n", {{"tovel-lint.ini", "; nothing silenced\n"}}, {}};
+    Build(all);
+    CLinter full = Run();
+    std::set<std::string> named;
+    for (const CFinding& f : full.Report().Findings())
+        if (f.rule == "engine-file") named.insert(f.file);
+    for (const CEngineFile& f : files) EXPECT_TRUE(named.count(f.path)) << f.path << " is not looked up";
+    for (const std::string& path : named) WriteFileBytes("game/" + path, "BM");
+    EXPECT_TRUE(Run().Report().Findings().empty()) << Dump(Run().Report());
+    std::filesystem::remove("game/snd/sys/se01.ogg");
+    Check(
+        {"the system sound se01 deleted", "", {}, {"snd/sys/se01.ogg", 0, kErr, "the sound is never heard"}},
+        Run().Report());
+}
+
+// ---- settings, silencing and statistics
+
+TEST_F(LintTest, RulesAreSilencedForTheGameOrOneLine) {
+    const CCase cases[] = {
+        {"a rule silenced for the game",
+         "#if_var_cons 1 == 1 then nowhere\n#end\n",
+         {{"tovel-lint.ini", "; the game's settings\nignore = engine-file, label-not-found\n"}},
+         {}},
+        {"a rule silenced on the next line",
+         "// tovel-lint: ignore label-not-found\n\n#if_var_cons 1 == 1 then nowhere\n#end\n",
+         {},
+         {}},
+        {"the comment silences one line only",
+         "// tovel-lint: ignore label-not-found\n#if_var_cons 1 == 1 then nowhere\n"
+         "#if_var_cons 1 == 1 then nowhere\n#end\n",
+         {},
+         {kBegin, 3, kErr, "does not find"}},
+        {"another rule is not silenced",
+         "// tovel-lint: ignore unreachable\n#if_var_cons 1 == 1 then nowhere\n#end\n",
+         {},
+         {kBegin, 2, kErr, "does not find"}},
+        {"settings not understood",
+         "#end\n",
+         {{"tovel-lint.ini", "ignore = engine-file\nskip everything\n"}},
+         {"tovel-lint.ini", 2, kWarn, "not understood"}},
+    };
+    for (const CCase& c : cases) {
+        Build(c);
+        Check(c, Run().Report());
+        std::filesystem::remove_all("game");
+    }
+    // The silenced finding is counted apart (the engine's files are silenced in both runs).
+    Build(cases[0]);
+    const int silenced = Run().Report().Silenced();
+    Build({"", "#end\n", cases[0].files, {}});
+    EXPECT_EQ(silenced - Run().Report().Silenced(), 1);
+}
+
+TEST_F(LintTest, StatisticsCountMessagesCharactersAndVoicesPerScriptAndRoute) {
+    EXPECT_EQ(MessageCharacters(Utf8ToSjis("茉莉<r2>まつり</r>です/nab")), 6);
+    EXPECT_EQ(MessageCharacters(Utf8ToSjis("<jump0001>天文部</end>")), 3);
+    EXPECT_EQ(RouteOf("scr/sinario/mat_h_00_01.txt"), "mat");
+    EXPECT_EQ(RouteOf("scr/begin.txt"), "common");
+    Build({"",
+           "#voice v1\n僕 「あいう」\n#play 22 voice/v2\n#text\n\nかき\n##\n#play 2 snd/bgm01\nさ\n"
+           "#call scr/sinario/mat_h_00_01.txt\n#end\n",
+           {Pic("voice/v1.ogg"),
+            Pic("voice/v2.ogg"),
+            Pic("snd/bgm01.ogg"),
+            {"scr/sinario/mat_h_00_01.txt", "#voice v1\nたちつてと\n#end\n"}},
+           {}});
+    const CLinter linter = Run();
+    ASSERT_EQ(linter.Stats().size(), 2u);
+    const CScriptStats& begin = linter.Stats()[0];
+    EXPECT_EQ(begin.script, "scr/begin.txt");
+    EXPECT_EQ(begin.lines, 11);
+    EXPECT_EQ(begin.messages, 3);
+    EXPECT_EQ(begin.characters, 5 + 2 + 1);  // 「あいう」 counts its brackets
+    EXPECT_EQ(begin.voiced, 2);
+    std::ostringstream table;
+    PrintStats(table, linter.Stats());
+    EXPECT_NE(table.str().find("route mat: 3 lines, 1 messages, 5 characters, 1 voiced"), std::string::npos)
+        << table.str();
+    EXPECT_NE(table.str().find("route common: 11 lines, 3 messages, 8 characters, 2 voiced"),
+              std::string::npos)
+        << table.str();
 }
 
 #ifdef TOVEL_LINT_EXE
@@ -541,7 +803,7 @@ TEST_F(LintTest, TheProgramExitsWithOneOnErrorsAndZeroOtherwise) {
     EXPECT_EQ(run("--json game", out), 1) << out;
     EXPECT_EQ(out.rfind("{\"findings\":[", 0), 0u) << out;
     EXPECT_NE(out.find("\"errors\":1"), std::string::npos) << out;
-    Build({"", "#label nowhere\n#goto nowhere\n#end\n", {}, {}});
+    Build({"", "#goto there\n#label there\n#end\n", {}, {}});
     EXPECT_EQ(run("--no-gamedata game", out), 0) << out;
     EXPECT_NE(out.find("0 errors, 0 warnings"), std::string::npos) << out;
     EXPECT_EQ(run("--bogus game", out), 2) << out;

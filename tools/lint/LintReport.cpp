@@ -3,10 +3,16 @@
 #include <algorithm>
 #include <unordered_map>
 
-void CLintReport::Add(const std::string& file, int line, ESeverity severity, std::string message) {
+void CLintReport::Add(const std::string& file, int line, ESeverity severity, const char* rule,
+                      std::string message) {
+    if (m_Ignored.count(rule) || m_Ignored.count("*") || m_IgnoredAt.count({file, line, rule}) ||
+        m_IgnoredAt.count({file, line, "*"})) {
+        ++m_Silenced;
+        return;
+    }
     if (std::find(m_FileOrder.begin(), m_FileOrder.end(), file) == m_FileOrder.end())
         m_FileOrder.push_back(file);
-    m_Findings.push_back({file, line, severity, std::move(message)});
+    m_Findings.push_back({file, line, severity, rule, std::move(message)});
     (severity == ESeverity::Error ? m_Errors : m_Warnings) += 1;
 }
 
@@ -32,11 +38,14 @@ const char* SeverityWord(ESeverity s) {
 
 void CLintReport::PrintText(std::ostream& out, const CLintTotals& totals) const {
     for (const CFinding& f : Sorted())
-        out << f.file << ':' << f.line << ": " << SeverityWord(f.severity) << ": " << f.message << '\n';
+        out << f.file << ':' << f.line << ": " << SeverityWord(f.severity) << ": " << f.message << " ["
+            << f.rule << "]\n";
     out << "tovel-lint: " << totals.scripts << " scripts, " << totals.lines << " lines, "
         << totals.filesLookedUp << " files looked up: " << m_Errors
         << (m_Errors == 1 ? " error, " : " errors, ") << m_Warnings
-        << (m_Warnings == 1 ? " warning" : " warnings") << '\n';
+        << (m_Warnings == 1 ? " warning" : " warnings");
+    if (m_Silenced > 0) out << " (" << m_Silenced << " silenced)";
+    out << '\n';
 }
 
 void CLintReport::PrintJson(std::ostream& out, const CLintTotals& totals) const {
@@ -44,13 +53,13 @@ void CLintReport::PrintJson(std::ostream& out, const CLintTotals& totals) const 
     bool first = true;
     for (const CFinding& f : Sorted()) {
         out << (first ? "" : ",") << "\n{\"file\":" << JsonString(f.file) << ",\"line\":" << f.line
-            << ",\"severity\":\"" << SeverityWord(f.severity) << "\",\"message\":" << JsonString(f.message)
-            << '}';
+            << ",\"severity\":\"" << SeverityWord(f.severity) << "\",\"rule\":" << JsonString(f.rule)
+            << ",\"message\":" << JsonString(f.message) << '}';
         first = false;
     }
     out << "\n],\"summary\":{\"scripts\":" << totals.scripts << ",\"lines\":" << totals.lines
         << ",\"files\":" << totals.filesLookedUp << ",\"errors\":" << m_Errors
-        << ",\"warnings\":" << m_Warnings << "}}\n";
+        << ",\"warnings\":" << m_Warnings << ",\"silenced\":" << m_Silenced << "}}\n";
 }
 
 std::string JsonString(const std::string& utf8) {

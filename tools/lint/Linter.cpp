@@ -2,9 +2,11 @@
 
 #include <deque>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <system_error>
 
 #include "extras/WordList.h"
@@ -12,6 +14,8 @@
 #include "resources/SoundFileName.h"
 #include "story/AssetCatalogue.h"
 #include "story/GameState.h"
+#include "story/ReadMarks.h"
+#include "tools/lint/EngineFilesLint.h"
 #include "tools/lint/GameData.h"
 #include "tools/lint/ScriptLint.h"
 
@@ -43,6 +47,47 @@ std::map<int, std::vector<std::string>> Entries(ECatalogue which) {
 
 }  // namespace
 
+void CLinter::ReadSettings() {
+    std::ifstream in(std::filesystem::path(m_Options.gameDir) / kSettingsFile);
+    std::string line;
+    int n = 0;
+    while (std::getline(in, line)) {
+        ++n;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const size_t start = line.find_first_not_of(" \t");
+        if (start == std::string::npos || line[start] == ';' || line[start] == '#') continue;
+        const size_t eq = line.find('=');
+        std::string key = line.substr(start, eq == std::string::npos ? std::string::npos : eq - start);
+        while (!key.empty() && (key.back() == ' ' || key.back() == '\t')) key.pop_back();
+        if (key != "ignore" || eq == std::string::npos) {
+            m_Report.Warning("settings", kSettingsFile, n,
+                             "not understood: a line reads \"ignore = RULE, RULE ...\"");
+            continue;
+        }
+        std::string rules = line.substr(eq + 1);
+        for (char& c : rules)
+            if (c == ',' || c == '\t') c = ' ';
+        std::istringstream words(rules);
+        for (std::string rule; words >> rule;) m_Report.Ignore(rule);
+    }
+}
+
+void CLinter::CheckScriptName(const std::string& name, const std::string& siteFile, int siteLine) {
+    const size_t saved = sizeof(GameState::scriptName);
+    if (name.size() >= saved)
+        m_Report.Error("script-name-limit", siteFile, siteLine,
+                       "the script name \"" + U8(name) + "\" is " + std::to_string(name.size()) +
+                           " bytes; a saved game keeps " + std::to_string(saved - 1) +
+                           ": F5 says the game was saved, but loading it is refused as damaged");
+    if (name.size() >= static_cast<size_t>(CReadMarks::kNameSize))
+        m_Report.Warning("read-marks-limit", siteFile, siteLine,
+                         "the script name \"" + U8(name) + "\" is " + std::to_string(name.size()) +
+                             " bytes; the read marks keep names of up to " +
+                             std::to_string(CReadMarks::kNameSize - 1) +
+                             ": none of its lines is ever marked read, so \"skip read text\" stops at each "
+                             "of them on every playthrough");
+}
+
 void CLinter::Run() {
     std::string second = m_Options.secondRoot;
     if (!m_Options.secondRootGiven) {
@@ -51,6 +96,7 @@ void CLinter::Run() {
         if (std::filesystem::is_directory(beside, ec)) second = beside.string();
     }
     CGameData data(m_Options.gameDir, second);
+    ReadSettings();
     CMessageChecker messages;
     CShownAssets shown;         // by the scripts the story reaches
     CShownAssets galleryShown;  // by scripts reached only from the replay gallery
@@ -71,7 +117,7 @@ void CLinter::Run() {
         auto known = scripts.find(key);
         if (known != scripts.end()) {
             if (known->second == EState::Missing)
-                m_Report.Error(siteFile, siteLine,
+                m_Report.Error("script-missing", siteFile, siteLine,
                                "the script \"" + U8(edge.target) +
                                    "\" is not found (plain file, archives, scrambled .scr form)");
             if (storyReach && known->second == EState::Linted && !fromStory.count(key)) {
@@ -85,7 +131,7 @@ void CLinter::Run() {
         if (read != EScriptRead::Read) {
             scripts[key] = EState::Missing;
             m_Report.Error(
-                siteFile, siteLine,
+                "script-missing", siteFile, siteLine,
                 "the script \"" + U8(edge.target) + "\" is " +
                     (read == EScriptRead::Missing
                          ? "not found (plain file, archives, scrambled .scr form): the engine shows "
@@ -95,13 +141,20 @@ void CLinter::Run() {
         }
         if (data.ScriptCaseOnly(edge.target))
             m_Report.Warning(
-                siteFile, siteLine,
+                "case-only", siteFile, siteLine,
                 "the script \"" + U8(edge.target) + "\" is found only when letter case is ignored");
         scripts[key] = EState::Linted;
         if (storyReach) fromStory.insert(key);
+        CheckScriptName(name, siteFile, siteLine);
         std::vector<CScriptEdge> edges;
-        m_Totals.lines += (storyReach ? story : gallery).Lint(name, text, edges);
-        ++m_Totals.scripts;
+        CScriptLinter& linter = storyReach ? story : gallery;
+        m_Totals.lines += linter.Lint(name, text, edges);
+        m_Stats.push_back(linter.Stats());
+        if (++m_Totals.scripts == CReadMarks::kEntries + 1)
+            m_Report.Warning("read-marks-limit", U8(name), 0,
+                             "the read marks hold " + std::to_string(CReadMarks::kEntries) +
+                                 " scripts and the game has more: the lines of those read after the " +
+                                 std::to_string(CReadMarks::kEntries) + "th are never marked read");
         for (CScriptEdge& e : edges) queue.push_back({std::move(e), storyReach});
     };
     auto drain = [&] {
@@ -129,7 +182,7 @@ void CLinter::Run() {
         const auto it = scripts.find(LowerAscii(row.name));
         if (it == scripts.end() || it->second != EState::Linted || fromStory.count(LowerAscii(row.name)))
             continue;
-        m_Report.Warning(U8(row.name), 0,
+        m_Report.Warning("replay-unreached", U8(row.name), 0,
                          "no script of the story reaches this scenario: its replay entry (global flag " +
                              std::to_string(row.flag) + ") never unlocks");
     }
@@ -139,7 +192,7 @@ void CLinter::Run() {
             for (const CCatalogueRow& row : scenarios.Rows()) named = named || LowerAscii(row.name) == key;
             if (!named)
                 m_Report.Warning(
-                    U8(key), 0,
+                    "scenario-uncatalogued", U8(key), 0,
                     "a scenario script that no catalogue names: reaching its #end unlocks no replay "
                     "entry");
         }
@@ -166,7 +219,7 @@ void CLinter::Run() {
                 if (present.empty() && data.Find(file, ERoots::Data).found) present = file;
             }
             if (isShown || present.empty()) continue;
-            m_Report.Warning(U8(present), 0,
+            m_Report.Warning("gallery-never-unlocks", U8(present), 0,
                              "its gallery entry (global flag " + std::to_string(flag) +
                                  ") never unlocks: no reachable script " + g.how);
         }
@@ -176,9 +229,13 @@ void CLinter::Run() {
     for (const std::string& file : data.ScriptFiles()) {
         const std::string key = LowerAscii(file);
         if (scripts.count(key) || otherReaders.count(key)) continue;
-        m_Report.Warning(U8(file), 0, "no script reaches this script");
+        m_Report.Warning("script-unreached", U8(file), 0, "no script reaches this script");
     }
+    std::vector<CDictionaryLink> links = shown.links;
+    links.insert(links.end(), galleryShown.links.begin(), galleryShown.links.end());
+    CheckDictionary(data, m_Report, links);
+    CheckEngineFiles(data, m_Report);
     for (const auto& [archive, reason] : data.BrokenArchives())
-        m_Report.Error(data.GamePathOf(archive), 0, reason);
+        m_Report.Error("archive-broken", data.GamePathOf(archive), 0, reason);
     m_Totals.filesLookedUp = data.LookupCount();
 }

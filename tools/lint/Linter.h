@@ -3,8 +3,10 @@
 // choices), the scene replay gallery's scenario scripts, the catalogues the galleries unlock from, and
 // the scripts and files nothing reaches.
 #include <string>
+#include <vector>
 
 #include "tools/lint/LintReport.h"
+#include "tools/lint/LintStats.h"
 
 struct CLintOptions {
     std::string gameDir = ".";
@@ -19,9 +21,20 @@ class CLinter {
     void Run();
     const CLintReport& Report() const { return m_Report; }
     const CLintTotals& Totals() const { return m_Totals; }
+    // Per script linted, in the order linted.
+    const std::vector<CScriptStats>& Stats() const { return m_Stats; }
+
+    // The game's settings for lint, at its root: lines "ignore = RULE, RULE ..." silence those rules
+    // ("*": every rule) for the whole game; ";" or "#" begins a comment line.
+    static constexpr const char* kSettingsFile = "tovel-lint.ini";
 
   private:
+    void ReadSettings();
+    // The fixed fields a script's name is kept in.
+    void CheckScriptName(const std::string& name, const std::string& siteFile, int siteLine);
+
     CLintOptions m_Options;
     CLintReport m_Report;
     CLintTotals m_Totals;
+    std::vector<CScriptStats> m_Stats;
 };

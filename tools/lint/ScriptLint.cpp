@@ -99,6 +99,35 @@ std::string Quote(const std::string& sjis) {
 }
 
 const char* const kVarOperators[] = {"==", "!=", ">=", ">", "<=", "<"};
+// The channels whose sound is the voice of the next message.
+constexpr int32_t kVoiceFirst = 21;
+constexpr int32_t kVoiceLast = 30;
+// A comment line "// tovel-lint: ignore RULE ..." silences those rules on the next line that is not a
+// comment or blank.
+constexpr std::string_view kIgnoreMark = "tovel-lint: ignore";
+
+// How the interpreter goes on after a command line.
+EFlow FlowOf(const CScriptCommandInfo& info) {
+    using E = EScriptCommand;
+    switch (info.id) {
+        case E::End:
+        case E::Exec:
+            return EFlow::Leaves;
+        case E::Goto:
+            return EFlow::Goto;
+        case E::IfVarVar:
+        case E::IfVarCons:
+        case E::IfFlagCons:
+        case E::IfFlagFlag:
+        case E::IfVerVer:
+        case E::IfVerCons:
+            return EFlow::Branch;
+        case E::Select:
+            return EFlow::Choice;
+        default:
+            return info.flow == EScriptFlow::EndsStep ? EFlow::Ends : EFlow::RunsOn;
+    }
+}
 
 }  // namespace
 
@@ -117,11 +146,28 @@ void CScriptLinter::BuildSkeleton(CScriptReader& reader) {
     m_Notes.clear();
     m_Notes.push_back(0);  // lines count from 1
     CScriptLine& line = m_SkeletonScratch;
+    std::vector<std::string> ignore;  // rules silenced on the next line
     while (reader.ReadLine(line)) {
         const std::string_view raw = reader.LastLine();
         uint8_t notes = RawNotes(raw);
         if (line[0][0] == '\0') notes |= kEmptyField0;
-        if (line[0][0] == '/' && line[0][1] == '/') notes |= kComment;
+        if (line[0][0] == '/' && line[0][1] == '/') {
+            notes |= kComment;
+            const size_t mark = raw.find(kIgnoreMark);
+            if (mark != std::string_view::npos) {
+                std::string rest(raw.substr(mark + kIgnoreMark.size()));
+                for (char& c : rest)
+                    if (c == ',' || c == '\r' || c == '\t') c = ' ';
+                for (size_t at = 0; at < rest.size();) {
+                    const size_t end = std::min(rest.find(' ', at), rest.size());
+                    if (end > at) ignore.push_back(rest.substr(at, end - at));
+                    at = end + 1;
+                }
+            }
+        } else if (line[0][0] != '\0' && !ignore.empty()) {
+            for (const std::string& rule : ignore) m_Report.IgnoreAt(m_NameU8, reader.LineCount(), rule);
+            ignore.clear();
+        }
         for (int f = 1; f < kScriptFieldCount; ++f)
             if (line[f][0] != '\0') notes |= kMoreFields;
         if (FirstInvalidSjis(raw) != std::string_view::npos) notes |= kBadSjis;
@@ -146,10 +192,10 @@ void CScriptLinter::BuildSkeleton(CScriptReader& reader) {
         const auto it = std::find_if(seen.begin(), seen.end(),
                                      [&](const auto& s) { return s.first == m_Skeleton.labels[i]; });
         if (it != seen.end())
-            Warning(m_Skeleton.lines[i], "label " + Quote(m_Skeleton.labels[i]) +
-                                             " is defined again before the next #end (first on line " +
-                                             std::to_string(it->second) +
-                                             "): a jump finds the one that follows it first");
+            Warning("label-twice", m_Skeleton.lines[i],
+                    "label " + Quote(m_Skeleton.labels[i]) +
+                        " is defined again before the next #end (first on line " +
+                        std::to_string(it->second) + "): a jump finds the one that follows it first");
         else
             seen.push_back({m_Skeleton.labels[i], m_Skeleton.lines[i]});
     }
@@ -162,7 +208,9 @@ void CScriptLinter::Jump(const char* label, int consumed, int line, const char* 
     m_SkeletonReader.SeekToLine(k);
     int32_t read = 0;
     if (SearchLabel(m_SkeletonReader, m_SkeletonScratch, label, read)) {
-        m_Skeleton.reached[static_cast<size_t>(m_SkeletonReader.LineCount() - 1)] = true;
+        const size_t found = static_cast<size_t>(m_SkeletonReader.LineCount() - 1);
+        m_Skeleton.reached[found] = true;
+        m_Flow.AddJump(lines[found]);
         return;
     }
     // Where the search looked, for the message.
@@ -181,7 +229,7 @@ void CScriptLinter::Jump(const char* label, int consumed, int line, const char* 
             break;
         }
     }
-    Error(line, message);
+    Error("label-not-found", line, message);
 }
 
 // ---- one script
@@ -193,12 +241,18 @@ int64_t CScriptLinter::Lint(const std::string& name, const CScriptText& text,
     m_Edges = &edges;
     const std::string_view body(text.buffer.data(), text.size);
     const bool utf8 = LooksLikeUtf8(body);
-    if (utf8) Error(0, "the script is UTF-8 text; the engine reads scripts as Shift-JIS (code page 932)");
+    if (utf8)
+        Error("utf8-script", 0,
+              "the script is UTF-8 text; the engine reads scripts as Shift-JIS (code page 932)");
     m_Reader.OpenText(name, body);
     BuildSkeleton(m_Reader);
     m_Reader.Rewind();
     m_Synopsis.clear();
     m_Views = CViews();
+    m_Flow.Clear();
+    m_Stats = CScriptStats();
+    m_Stats.script = m_NameU8;
+    m_VoicePending = false;
 
     CScriptLine& line = m_Line;
     while (m_Reader.ReadLine(line)) {
@@ -209,18 +263,21 @@ int64_t CScriptLinter::Lint(const std::string& name, const CScriptText& text,
             case EScriptLineKind::Comment:
                 break;
             case EScriptLineKind::Command:
+                m_Flow.Add(lineNo, FlowOf(*info), info->word);
                 CheckCommand(*info, line, lineNo);
                 break;
             case EScriptLineKind::Text:
+                m_Flow.Add(lineNo, EFlow::Ends, "");
                 if (line[0][0] == '#') {
                     if (std::strcmp(line[0], "##") == 0) {
-                        Error(lineNo, "\"##\" closes no block here: the engine shows it as a message");
+                        Error("stray-block-end", lineNo,
+                              "\"##\" closes no block here: the engine shows it as a message");
                     } else {
                         std::string message =
                             "unknown command " + Quote(line[0]) + ": the engine shows this line as a message";
                         const std::string nearest = NearestWord(line[0]);
                         if (!nearest.empty()) message += " (did you mean " + nearest + "?)";
-                        Error(lineNo, message);
+                        Error("unknown-command", lineNo, message);
                     }
                     break;
                 }
@@ -229,6 +286,9 @@ int64_t CScriptLinter::Lint(const std::string& name, const CScriptText& text,
         }
     }
     const int64_t count = m_Reader.LineCount();
+    CheckFlow();
+    CheckLimits(count);
+    m_Stats.lines = count;
 
     if (!utf8) {
         for (size_t n = 1; n < m_Notes.size(); ++n) {
@@ -236,12 +296,13 @@ int64_t CScriptLinter::Lint(const std::string& name, const CScriptText& text,
             const bool synopsis = std::any_of(m_Synopsis.begin(), m_Synopsis.end(), [&](const auto& r) {
                 return static_cast<int>(n) > r.first && static_cast<int>(n) <= r.second;
             });
-            if (!synopsis) Error(static_cast<int>(n), "the line is not valid Shift-JIS text");
+            if (!synopsis) Error("bad-sjis", static_cast<int>(n), "the line is not valid Shift-JIS text");
         }
     }
     for (size_t i = 0; i < m_Skeleton.lines.size(); ++i)
         if (m_Skeleton.isLabel[i] && !m_Skeleton.reached[i])
-            Warning(m_Skeleton.lines[i], "nothing jumps to label " + Quote(m_Skeleton.labels[i]));
+            Warning("label-unused", m_Skeleton.lines[i],
+                    "nothing jumps to label " + Quote(m_Skeleton.labels[i]));
     return count;
 }
 
@@ -257,26 +318,27 @@ void CScriptLinter::CheckCommand(const CScriptCommandInfo& info, CScriptLine& li
             const char* field = line[i + 1];
             if (op.kind == EOperand::None) {
                 if (field[0] != '\0') {
-                    Warning(lineNo, word + " takes " + std::to_string(i) +
-                                        (i == 1 ? " operand" : " operands") + "; " + Quote(field) +
-                                        " and what follows are not used");
+                    Warning("extra-operand", lineNo,
+                            word + " takes " + std::to_string(i) + (i == 1 ? " operand" : " operands") +
+                                "; " + Quote(field) + " and what follows are not used");
                 }
                 if (field[0] != '\0') break;
                 continue;
             }
             if (field[0] == '\0') {
                 if (!op.optional)
-                    Error(lineNo, word + ": operand " + std::to_string(i + 1) + ", the " +
-                                      OperandName(op.kind) + ", is missing");
+                    Error("missing-operand", lineNo,
+                          word + ": operand " + std::to_string(i + 1) + ", the " + OperandName(op.kind) +
+                              ", is missing");
                 continue;
             }
             CheckOperand(op.kind, field, i + 1, line, lineNo);
         }
         if (m_Notes[static_cast<size_t>(lineNo)] & kDropped)
-            Warning(lineNo, "more than six operands: the rest of the line is not read");
+            Warning("extra-operand", lineNo, "more than six operands: the rest of the line is not read");
     }
     if (m_Notes[static_cast<size_t>(lineNo)] & kCutField)
-        Error(lineNo, "an operand is longer than 1023 bytes and is cut");
+        Error("operand-cut", lineNo, "an operand is longer than 1023 bytes and is cut");
 
     switch (info.id) {
         case E::Load: {
@@ -284,10 +346,12 @@ void CScriptLinter::CheckCommand(const CScriptCommandInfo& info, CScriptLine& li
             if (line[2][0] == '\0') break;
             if (std::strcmp(line[1], "back") == 0) {
                 Picture(picture, false, lineNo, "the background");
+                LayerName(picture, lineNo);
                 Unlock(picture, lineNo, static_cast<int>(ECatalogue::EventPicture));
                 m_Views.back = picture;
             } else if (const int layer = sl::CharacterLayer(line[1]); layer >= 0) {
                 Picture(picture, true, lineNo, "the character picture");
+                LayerName(picture, lineNo);
                 Unlock(picture, lineNo, static_cast<int>(ECatalogue::Sprite));
                 m_Views.characters[layer == sl::kCenterLayer ? 0 : layer == sl::kLeftLayer ? 1 : 2] = picture;
             }
@@ -322,7 +386,7 @@ void CScriptLinter::CheckCommand(const CScriptCommandInfo& info, CScriptLine& li
             CheckViews(lineNo);
             if (line[1][0] != '\0' && ScriptNumber(line[1]) == sl::kRuleType) {
                 if (line[3][0] == '\0')
-                    Error(lineNo, word + " 17 needs its rule picture (operand 3)");
+                    Error("missing-operand", lineNo, word + " 17 needs its rule picture (operand 3)");
                 else
                     Picture(sl::CompletePictureName(line[3]), false, lineNo, "the rule picture");
             }
@@ -339,34 +403,41 @@ void CScriptLinter::CheckCommand(const CScriptCommandInfo& info, CScriptLine& li
             if (std::strcmp(line[3], "num") == 0) {
                 const char* count = fade ? line[5] : line[4];
                 if (count[0] == '\0')
-                    Warning(lineNo, "#play with mode num and no count: the sound plays twice");
+                    Warning("play-mode", lineNo, "#play with mode num and no count: the sound plays twice");
                 else
                     CheckOperand(EOperand::Number, count, fade ? 5 : 4, line, lineNo);
             } else if (line[4][0] != '\0' && !fade) {
-                Warning(lineNo, "operand 4 " + Quote(line[4]) +
-                                    " counts only with mode num, and only \"fade\" fades in");
+                Warning(
+                    "play-mode", lineNo,
+                    "operand 4 " + Quote(line[4]) + " counts only with mode num, and only \"fade\" fades in");
             }
             if (fade && line[5][0] == '\0')
-                Warning(lineNo, "#play fades in without a time (operand 5): 0 ms");
+                Warning("play-mode", lineNo, "#play fades in without a time (operand 5): 0 ms");
             if (channel < 0 || channel >= CStoryScene::kSoundChannels) break;
+            m_VoicePending = m_VoicePending || (channel >= kVoiceFirst && channel <= kVoiceLast);
             const int played = channel >= 4 && channel <= 9 ? channel + 80 : channel;
             if (played >= 1 && played <= 10) {
+                ChannelName(line[2], lineNo);
                 Unlock(line[2], lineNo, static_cast<int>(ECatalogue::Music));
             } else if (CAssetCatalogue::Get(ECatalogue::Music).Flag(line[2]) >= 0) {
-                Warning(lineNo, "music on channel " + std::to_string(channel) + " plays on channel " +
-                                    std::to_string(played) +
-                                    ", which the music room does not record: the track does not unlock here "
-                                    "(channels 1-3 and 10 do)");
+                Warning("music-channel", lineNo,
+                        "music on channel " + std::to_string(channel) + " plays on channel " +
+                            std::to_string(played) +
+                            ", which the music room does not record: the track does not unlock here "
+                            "(channels 1-3 and 10 do)");
             }
             break;
         }
         case E::Voice:
+            m_VoicePending = true;
             if (line[1][0] != '\0') Sound(std::string("voice/") + line[1], lineNo, "the voice");
             break;
         case E::LoadSp:
-            if (line[4][0] != '\0')
+            if (line[4][0] != '\0') {
                 Picture(sl::CompletePictureName(line[4]), std::strcmp(line[5], "a") == 0, lineNo,
                         "the picture");
+                LayerName(sl::CompletePictureName(line[4]), lineNo);
+            }
             break;
         case E::Text:
         case E::TextNw:
@@ -379,7 +450,8 @@ void CScriptLinter::CheckCommand(const CScriptCommandInfo& info, CScriptLine& li
             SkipSynopsisBlock(m_Reader, m_Scratch);
             m_Synopsis.push_back({lineNo, m_Reader.LineCount()});
             if (m_Scratch[0][0] != '#')
-                Error(lineNo, "the #scenario block is not closed: it swallows the rest of the script");
+                Error("block-unclosed", lineNo,
+                      "the #scenario block is not closed: it swallows the rest of the script");
             break;
         }
         case E::SetSelectplaceChar:
@@ -411,47 +483,53 @@ void CScriptLinter::CheckNumber(const char* field, EOperand kind, int index, con
     const std::string where =
         std::string(line[0]) + ": operand " + std::to_string(index) + ", the " + OperandName(kind);
     if (!IsInteger(field, trailing)) {
-        Error(lineNo, where + ", is " + Quote(field) + ": not a number (the engine reads 0)");
+        Error("not-a-number", lineNo, where + ", is " + Quote(field) + ": not a number (the engine reads 0)");
         return;
     }
     if (trailing)
-        Warning(lineNo, where + ", is " + Quote(field) + ": the engine reads " +
-                            std::to_string(ScriptNumber(field)) + " and drops the rest");
+        Warning("number-tail", lineNo,
+                where + ", is " + Quote(field) + ": the engine reads " + std::to_string(ScriptNumber(field)) +
+                    " and drops the rest");
     const int32_t value = ScriptNumber(field);
     int32_t low = 0, high = 0;
     if (kind == EOperand::Millis) {
         if (value < 0)
-            Warning(lineNo, where + ", is " + std::to_string(value) + ": a negative time counts as 0");
+            Warning("out-of-range", lineNo,
+                    where + ", is " + std::to_string(value) + ": a negative time counts as 0");
         return;
     }
     if (!OperandRange(kind, low, high) || (value >= low && value <= high)) return;
     const std::string range = std::to_string(low) + "-" + std::to_string(high);
     switch (kind) {
         case EOperand::Truth:
-            Warning(lineNo, where + ", is " + std::to_string(value) +
-                                ": a flag value is true only when it is 1, and any other value counts as 0");
+            Warning("flag-value", lineNo,
+                    where + ", is " + std::to_string(value) +
+                        ": a flag value is true only when it is 1, and any other value counts as 0");
             break;
         case EOperand::Duration:
-            Warning(lineNo,
+            Warning("out-of-range", lineNo,
                     where + ", is " + std::to_string(value) + ", outside " + range + ": 1000 ms is used");
             break;
         case EOperand::FontSize:
-            Warning(lineNo,
+            Warning("out-of-range", lineNo,
                     where + ", is " + std::to_string(value) + ", outside " + range + ": the size stays");
             break;
         case EOperand::HeroineFrom1:
         case EOperand::RowFrom1:
         case EOperand::Heroine:
-            Error(lineNo, where + ", is " + std::to_string(value) + ", outside " + range +
-                              ": the command changes nothing");
+            Error("out-of-range", lineNo,
+                  where + ", is " + std::to_string(value) + ", outside " + range +
+                      ": the command changes nothing");
             break;
         case EOperand::Sequence:
-            Error(lineNo, where + ", is " + std::to_string(value) + ", outside " + range +
-                              ": the story waits for a sequence that never runs");
+            Error("prologue-number", lineNo,
+                  where + ", is " + std::to_string(value) + ", outside " + range +
+                      ": the story waits for a sequence that never runs");
             break;
         default:
-            Error(lineNo, where + ", is " + std::to_string(value) + ", outside " + range +
-                              ": the engine refuses the command with its range message");
+            Error("out-of-range", lineNo,
+                  where + ", is " + std::to_string(value) + ", outside " + range +
+                      ": the engine refuses the command with its range message");
             break;
     }
 }
@@ -479,17 +557,19 @@ void CScriptLinter::CheckOperand(EOperand kind, const char* field, int index, co
             break;
         case EOperand::Position:
             if (std::strcmp(field, "back") != 0 && sl::CharacterLayer(field) < 0)
-                Error(lineNo, word + ": position " + Quote(field) +
-                                  " is none of back, center, left, right: nothing is " +
-                                  (word == "#load" ? "loaded" : "removed"));
+                Error("position", lineNo,
+                      word + ": position " + Quote(field) +
+                          " is none of back, center, left, right: nothing is " +
+                          (word == "#load" ? "loaded" : "removed"));
             break;
         case EOperand::UpdateType:
         case EOperand::UpdateNwType: {
             CheckNumber(field, EOperand::Number, index, line, lineNo);
             const bool withPause = kind == EOperand::UpdateType;
             if (sl::TransitionEffect(ScriptNumber(field), withPause) < 0)
-                Error(lineNo, word + ": transition type " + Quote(field) + " is not in its table (" +
-                                  (withPause ? "0-30" : "0-22") + "): the change is shown at once");
+                Error("transition-type", lineNo,
+                      word + ": transition type " + Quote(field) + " is not in its table (" +
+                          (withPause ? "0-30" : "0-22") + "): the change is shown at once");
             break;
         }
         case EOperand::VarOperator:
@@ -498,25 +578,28 @@ void CScriptLinter::CheckOperand(EOperand kind, const char* field, int index, co
             bool ok = false;
             for (int i = 0; i < known; ++i) ok = ok || std::strcmp(field, kVarOperators[i]) == 0;
             if (!ok)
-                Error(lineNo, word + ": operator " + Quote(field) + " is not one of " +
-                                  (known == 6 ? "== != >= > <= <" : "== !=") +
-                                  ": the engine shows its operator message and does not jump");
+                Error("operator", lineNo,
+                      word + ": operator " + Quote(field) + " is not one of " +
+                          (known == 6 ? "== != >= > <= <" : "== !=") +
+                          ": the engine shows its operator message and does not jump");
             break;
         }
         case EOperand::PlayMode:
             if (std::strcmp(field, "loop") != 0 && std::strcmp(field, "num") != 0)
-                Warning(lineNo,
+                Warning("play-mode", lineNo,
                         "#play mode " + Quote(field) + " is neither loop nor num: the sound plays once");
             break;
         case EOperand::FadeWord:
             if (std::strcmp(field, "fade") != 0)
-                Warning(lineNo, word + ": operand " + std::to_string(index) + " is " + Quote(field) +
-                                    ": only \"fade\" fades out");
+                Warning("fade-word", lineNo,
+                        word + ": operand " + std::to_string(index) + " is " + Quote(field) +
+                            ": only \"fade\" fades out");
             break;
         case EOperand::AlphaMark:
             if (std::strcmp(field, "a") != 0)
-                Warning(lineNo, word + ": operand 5 is " + Quote(field) +
-                                    ": only \"a\" loads the alpha map; the picture is drawn opaque");
+                Warning("alpha-mark", lineNo,
+                        word + ": operand 5 is " + Quote(field) +
+                            ": only \"a\" loads the alpha map; the picture is drawn opaque");
             break;
         default:
             break;
@@ -528,35 +611,42 @@ void CScriptLinter::CheckOperand(EOperand kind, const char* field, int index, co
 void CScriptLinter::CheckTextLine(const CScriptLine& line, int lineNo) {
     const bool named = line[1][0] != '\0';
     if (line[2][0] != '\0')
-        Warning(lineNo, "text after the second space is not shown (" + Quote(line[2]) +
-                            "...): write spaces inside a message as the full-width space");
+        Warning("text-after-space", lineNo,
+                "text after the second space is not shown (" + Quote(line[2]) +
+                    "...): write spaces inside a message as the full-width space");
     if (m_Notes[static_cast<size_t>(lineNo)] & kCutField)
-        Error(lineNo, "the line holds a part longer than 1023 bytes: the reader cuts it");
+        Error("operand-cut", lineNo, "the line holds a part longer than 1023 bytes: the reader cuts it");
     CheckMessage(named ? line[1] : line[0], lineNo);
 }
 
 void CScriptLinter::CheckMessage(const std::string& text, int lineNo) {
+    ++m_Stats.messages;
+    m_Stats.characters += MessageCharacters(text);
+    if (m_VoicePending) ++m_Stats.voiced;
+    m_VoicePending = false;
+    for (const int id : MessageLinks(text)) m_Shown.links.push_back({m_NameU8, lineNo, id});
     const CMessageShape shape = m_Messages.Check(text);
-    if (shape.cut) Error(lineNo, "the message needs more than 100 rows: the rest is not shown");
+    if (shape.cut)
+        Error("message-overflow", lineNo, "the message needs more than 100 rows: the rest is not shown");
     const int rows = CMessageChecker::kPageRows;
     const int pagesLaid = (shape.rows + rows - 1) / rows;
     const int pagesWritten = (shape.writtenLines + rows - 1) / rows;
     if (pagesLaid > pagesWritten)
-        Warning(lineNo, "the window breaks this message into " + std::to_string(shape.rows) + " rows (" +
-                            std::to_string(pagesLaid) + " pages of 3) though it is written as " +
-                            std::to_string(shape.writtenLines) +
-                            (shape.writtenLines == 1 ? " line" : " lines") +
-                            ": a page turns inside a line; break it with /n or shorten it");
+        Warning("page-break", lineNo,
+                "the window breaks this message into " + std::to_string(shape.rows) + " rows (" +
+                    std::to_string(pagesLaid) + " pages of 3) though it is written as " +
+                    std::to_string(shape.writtenLines) + (shape.writtenLines == 1 ? " line" : " lines") +
+                    ": a page turns inside a line; break it with /n or shorten it");
     if (shape.openTags > 0)
-        Error(lineNo,
+        Error("tag-unclosed", lineNo,
               "a ruby or link tag is not closed (<rN> needs </r>, <jumpNNNN> needs </end>): the rest "
               "of the message becomes its text");
     if (shape.unrecognisedTags > 0)
-        Warning(lineNo,
+        Warning("tag-unaligned", lineNo,
                 "a tag is not taken as a tag and shows as text: tags must begin on a two-byte unit "
                 "(an odd number of half-width characters stands before it)");
     if (!shape.splitUnit.empty())
-        Warning(lineNo,
+        Warning("split-unit", lineNo,
                 "an odd number of half-width characters: the window takes two bytes a unit and splits "
                 "the character after them (\"" +
                     shape.splitUnit + "\")");
@@ -569,26 +659,31 @@ void CScriptLinter::CheckMessageBlock(int lineNo) {
     const int closeLine = m_Reader.LineCount();
     const bool closed = m_Scratch[0][0] == '#';
     if (!closed) {
-        Error(lineNo, "the message block is not closed: it runs to the end of the script (close it with ##)");
+        Error("block-unclosed", lineNo,
+              "the message block is not closed: it runs to the end of the script (close it with ##)");
     } else if (std::strcmp(m_Scratch[0], "##") != 0) {
-        Warning(closeLine, Quote(m_Scratch[0]) + " closes the message block of line " +
-                               std::to_string(lineNo) + " and is not carried out (close the block with ##)");
+        Warning("block-closer", closeLine,
+                Quote(m_Scratch[0]) + " closes the message block of line " + std::to_string(lineNo) +
+                    " and is not carried out (close the block with ##)");
     }
     if (!any) {
-        if (closed) Error(lineNo, "empty message block: the engine shows its warning and no message");
+        if (closed)
+            Error("empty-block", lineNo, "empty message block: the engine shows its warning and no message");
         return;
     }
     const int last = closed ? closeLine - 1 : closeLine;
     for (int n = lineNo + 1; n <= last; ++n)
         if (m_Notes[static_cast<size_t>(n)] & kMoreFields)
-            Warning(n,
+            Warning("text-after-space", n,
                     "only the text before the first space of a block line is shown: write spaces inside a "
                     "message as the full-width space");
     if (name.size() > 1023)
-        Error(lineNo + 1, "the speaker name is " + std::to_string(name.size()) + " bytes: 1023 are kept");
+        Error("message-overflow", lineNo + 1,
+              "the speaker name is " + std::to_string(name.size()) + " bytes: 1023 are kept");
     if (text.size() > 1023)
-        Error(lineNo, "the message is " + std::to_string(text.size()) +
-                          " bytes: the window keeps 1023 and the rest is lost");
+        Error("message-overflow", lineNo,
+              "the message is " + std::to_string(text.size()) +
+                  " bytes: the window keeps 1023 and the rest is lost");
     CheckMessage(text.size() > 1023 ? text.substr(0, 1023) : text, lineNo);
 }
 
@@ -598,10 +693,12 @@ void CScriptLinter::CheckChoiceBlock(int lineNo) {
     const int after = m_Reader.LineCount();
     const bool closed = std::strcmp(m_Scratch[0], "##") == 0;
     if (!closed)
-        Error(lineNo, "the #select block is not closed: it runs to the end of the script (close it with ##)");
+        Error("block-unclosed", lineNo,
+              "the #select block is not closed: it runs to the end of the script (close it with ##)");
     if (options.empty() || options.size() > 6)
-        Error(lineNo, "the choice has " + std::to_string(options.size()) +
-                          " options: the engine takes 1 to 6 and shows its error instead");
+        Error("choice-count", lineNo,
+              "the choice has " + std::to_string(options.size()) +
+                  " options: the engine takes 1 to 6 and shows its error instead");
     // The line of each option: the block lines whose field 0 is not empty.
     std::vector<int> optionLines;
     for (int n = lineNo + 1; n <= (closed ? after - 1 : after); ++n)
@@ -611,15 +708,16 @@ void CScriptLinter::CheckChoiceBlock(int lineNo) {
         const CChoiceOption& o = options[i];
         const int at = i < optionLines.size() ? optionLines[i] : lineNo;
         if (o.toLabel != lastToLabel)
-            Error(at,
+            Error("choice-mixed", at,
                   "options mix labels and scripts: the last option decides for all, so this target is taken "
                   "as a " +
                       std::string(lastToLabel ? "label" : "script"));
         Picture(o.picture, true, at, "the option picture");
         if (o.target.empty()) {
-            Error(at, "the option names no target (field 2)");
+            Error("choice-target", at, "the option names no target (field 2)");
             continue;
         }
+        ChoiceTarget(o.target, at);
         if (lastToLabel)
             Jump(o.target.c_str(), after, at, "the choice");
         else
@@ -631,15 +729,18 @@ void CScriptLinter::CheckPlaceTable(int lineNo) {
     std::vector<CPlaceTableRow> rows;
     ReadPlaceTable(m_Reader, m_Scratch, rows);
     if (rows.size() < kPlaceTableLines)
-        Error(lineNo, "#set_selectplace_char reads the next 16 lines; only " + std::to_string(rows.size()) +
-                          " are left in the script");
+        Error("place-table", lineNo,
+              "#set_selectplace_char reads the next 16 lines; only " + std::to_string(rows.size()) +
+                  " are left in the script");
     for (const CPlaceTableRow& r : rows) {
         if (r.picture < -1) {
-            Error(r.line, "place picture number " + std::to_string(r.picture) +
-                              " is below -1: the engine shows its range message");
+            Error("place-picture", r.line,
+                  "place picture number " + std::to_string(r.picture) +
+                      " is below -1: the engine shows its range message");
         } else if (r.picture >= GameState::kPlacePictures) {
-            Warning(r.line, "place picture number " + std::to_string(r.picture) + " is not below " +
-                                std::to_string(GameState::kPlacePictures) + ": the line is skipped");
+            Warning("place-picture", r.line,
+                    "place picture number " + std::to_string(r.picture) + " is not below " +
+                        std::to_string(GameState::kPlacePictures) + ": the line is skipped");
         } else if (r.picture >= 0) {
             if (!r.background.empty()) Picture(r.background, false, r.line, "the place background");
             if (!r.figure.empty()) Picture(r.figure, true, r.line, "the place figure");
@@ -694,9 +795,9 @@ void CScriptLinter::Variant(const std::string& picture, int variant, int lineNo)
     const char* view = which == EViewVariant::Zoom        ? "zoom view"
                        : which == EViewVariant::Alternate ? "alternate view"
                                                           : "zoom and alternate views together";
-    Warning(lineNo, std::string("the ") + view + " offered here needs " + Quote(name) + ", the variant of " +
-                        Quote(picture) +
-                        ", which is not found: the player who opens it meets the loader's message");
+    Warning("view-variant", lineNo,
+            std::string("the ") + view + " offered here needs " + Quote(name) + ", the variant of " +
+                Quote(picture) + ", which is not found: the player who opens it meets the loader's message");
 }
 
 // ---- files
@@ -705,8 +806,9 @@ void CScriptLinter::Picture(const std::string& name, bool alpha, int lineNo, con
     const bool bmp = name.size() > 4 && name.ends_with(".bmp");
     const bool bfh = name.size() > 4 && name.ends_with(".bfh");
     if (!bmp && !bfh) {
-        Error(lineNo, std::string(what) + " " + Quote(name) +
-                          " is neither .bmp nor .bfh: the engine loads no other kind");
+        Error("file-kind", lineNo,
+              std::string(what) + " " + Quote(name) +
+                  " is neither .bmp nor .bfh: the engine loads no other kind");
         return;
     }
     const CLookup& found = m_Data.Find(name, bmp ? ERoots::Data : ERoots::Installation);
@@ -716,21 +818,24 @@ void CScriptLinter::Picture(const std::string& name, bool alpha, int lineNo, con
             (bmp ? ", second data root)" : "; a .bfh picture is sought in the installation alone)");
         if (bfh) message += ": the engine ends the program";
         if (!found.hint.empty()) message += "; " + found.hint;
-        Error(lineNo, message);
+        Error("file-missing", lineNo, message);
         return;
     }
     if (found.caseOnly)
-        Warning(lineNo, std::string(what) + " " + Quote(name) +
-                            " is found only when letter case is ignored (" + U8(found.where) + ")");
+        Warning("case-only", lineNo,
+                std::string(what) + " " + Quote(name) + " is found only when letter case is ignored (" +
+                    U8(found.where) + ")");
     if (!alpha) return;
     const std::string map = CAlphaSurface::AlphaFileName(name);
     const CLookup& alphaFound = m_Data.Find(map, ERoots::Data);
     if (!alphaFound.found)
-        Warning(lineNo, std::string(what) + " " + Quote(name) + " has no alpha map " + Quote(map) +
-                            ": it is drawn opaque");
+        Warning("alpha-missing", lineNo,
+                std::string(what) + " " + Quote(name) + " has no alpha map " + Quote(map) +
+                    ": it is drawn opaque");
     else if (alphaFound.caseOnly)
-        Warning(lineNo, "the alpha map " + Quote(map) + " is found only when letter case is ignored (" +
-                            U8(alphaFound.where) + ")");
+        Warning("case-only", lineNo,
+                "the alpha map " + Quote(map) + " is found only when letter case is ignored (" +
+                    U8(alphaFound.where) + ")");
 }
 
 void CScriptLinter::Sound(const std::string& path, int lineNo, const char* what) {
@@ -743,10 +848,11 @@ void CScriptLinter::Sound(const std::string& path, int lineNo, const char* what)
             (ogg ? ", second data root)" : "; a wave file is sought in the installation alone)") +
             ": the channel stays silent";
         if (!found.hint.empty()) message += "; " + found.hint;
-        Error(lineNo, message);
+        Error("file-missing", lineNo, message);
     } else if (found.caseOnly) {
-        Warning(lineNo, std::string(what) + " " + Quote(file) +
-                            " is found only when letter case is ignored (" + U8(found.where) + ")");
+        Warning("case-only", lineNo,
+                std::string(what) + " " + Quote(file) + " is found only when letter case is ignored (" +
+                    U8(found.where) + ")");
     }
 }
 
@@ -776,5 +882,5 @@ void CScriptLinter::Unlock(const std::string& name, int lineNo, int catalogue) {
     std::string message = Quote(name) + " is named by no catalogue: showing it unlocks no gallery entry";
     if (CAssetCatalogue::Get(which).Flag(lower) >= 0)
         message += " (the catalogue names " + Quote(lower) + "; names are compared with their letter case)";
-    Warning(lineNo, message);
+    Warning("catalogue-name", lineNo, message);
 }

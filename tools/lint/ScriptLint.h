@@ -13,8 +13,11 @@
 #include "story/ScriptBlocks.h"
 #include "story/ScriptCommands.h"
 #include "tools/lint/CommandShapes.h"
+#include "tools/lint/DictionaryLint.h"
 #include "tools/lint/GameData.h"
 #include "tools/lint/LintReport.h"
+#include "tools/lint/LintStats.h"
+#include "tools/lint/ScriptFlow.h"
 #include "tools/lint/TextChecks.h"
 
 // A script another one leads to, and where.
@@ -29,6 +32,7 @@ struct CShownAssets {
     std::set<std::string> eventPictures;   // #load back, #delete back
     std::set<std::string> spritePictures;  // #load center/left/right
     std::set<std::string> music;           // #play on channels 1-3 and 10
+    std::vector<CDictionaryLink> links;    // the dictionary links of messages
 };
 
 class CScriptLinter {
@@ -38,6 +42,8 @@ class CScriptLinter {
     // Lints the script read from `text` under its reader name `name`. Edges to other scripts are added
     // to `edges`. Returns the number of lines read.
     int64_t Lint(const std::string& name, const CScriptText& text, std::vector<CScriptEdge>& edges);
+    // What the script linted last holds.
+    const CScriptStats& Stats() const { return m_Stats; }
 
   private:
     // The label search: a text of the script's #label and #end lines alone, which the engine's search
@@ -61,6 +67,13 @@ class CScriptLinter {
     void CheckMessageBlock(int lineNo);
     void CheckChoiceBlock(int lineNo);
     void CheckPlaceTable(int lineNo);
+    // Loops that never end a step, lines never carried out, and the engine's fixed limits.
+    void CheckFlow();
+    void CheckLimits(int64_t lineCount);
+    // Names longer than the saved game's fields for them.
+    void LayerName(const std::string& picture, int lineNo);
+    void ChannelName(const std::string& file, int lineNo);
+    void ChoiceTarget(const std::string& target, int lineNo);
 
     // The zoom and alternate views: the pictures on the fixed layers as the script reads on, and which
     // views are offered; each picture the player can then bring up must exist.
@@ -77,11 +90,14 @@ class CScriptLinter {
     // Files.
     void Picture(const std::string& name, bool alpha, int lineNo, const char* what);
     void Sound(const std::string& path, int lineNo, const char* what);
-    void ScriptTarget(const std::string& target, int lineNo, const char* what);
     void Unlock(const std::string& name, int lineNo, int catalogue);
 
-    void Error(int line, const std::string& message) { m_Report.Error(m_NameU8, line, message); }
-    void Warning(int line, const std::string& message) { m_Report.Warning(m_NameU8, line, message); }
+    void Error(const char* rule, int line, const std::string& message) {
+        m_Report.Error(rule, m_NameU8, line, message);
+    }
+    void Warning(const char* rule, int line, const std::string& message) {
+        m_Report.Warning(rule, m_NameU8, line, message);
+    }
 
     CGameData& m_Data;
     CLintReport& m_Report;
@@ -93,12 +109,14 @@ class CScriptLinter {
     CScriptReader m_SkeletonReader;
     CScriptLine m_SkeletonScratch;
     CSkeleton m_Skeleton;
-    std::vector<uint8_t> m_Notes;  // per line (from 1): what the raw pass saw
-    std::vector<std::pair<int, int>> m_Synopsis;
+    std::vector<uint8_t> m_Notes;                 // per line (from 1): what the raw pass saw
+    std::vector<std::pair<int, int>> m_Synopsis;  // #scenario blocks: command line, last line
     CViews m_Views;
+    CScriptFlow m_Flow;
+    CScriptStats m_Stats;
+    bool m_VoicePending = false;  // a voice waits for the next message
     std::set<std::string> m_VariantsChecked;
-    int m_ZoomSets = -1;  // whether the zoom picture sets are installed (-1: not looked at yet)  // #scenario
-                          // blocks: command line, last line
+    int m_ZoomSets = -1;  // whether the zoom picture sets are installed (-1: not looked at yet)
     std::string m_Name;
     std::string m_NameU8;
     std::vector<CScriptEdge>* m_Edges = nullptr;
