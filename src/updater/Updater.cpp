@@ -82,7 +82,8 @@ int CUpdater::Run() {
     const fs::path archive = folder / "scr.dat";
     std::string reason;
     for (const fs::path& source : {newProgram, newArchive}) {
-        const std::string name = fs::relative(source, m_Source).string();
+        // Lexical: the file may be a loop of links, which fs::relative would throw on.
+        const std::string name = source.lexically_relative(m_Source).string();
         const int fd = OpenPlainFile(source, reason);
         if (fd < 0)
             return Fail(name + " を読めません: " + reason, "cannot read " + name + ": " + reason, true);

@@ -160,15 +160,15 @@ TEST_F(PackFilesTableTest, EveryFileInEveryBadStateEndsSoonSaysWhatFailedAndKeep
                     break;
             }
             if (::geteuid() == 0) {
-                for (const auto& e : fs::recursive_directory_iterator(dir))
-                    if (::lchown(e.path().c_str(), 65534, 65534) != 0) ADD_FAILURE() << e.path();
+                std::error_code ec;
+                for (fs::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+                    if (::lchown(it->path().c_str(), 65534, 65534) != 0) ADD_FAILURE() << it->path();
                 ASSERT_EQ(::lchown(dir.c_str(), 65534, 65534), 0);
             }
-            const bool outputWasGood = !role.output.empty() && fs::is_regular_file(dir / role.output) &&
-                                       !fs::is_symlink(dir / role.output);
+            std::error_code kind;
+            const bool outputWasGood =
+                !role.output.empty() && fs::is_regular_file(fs::symlink_status(dir / role.output, kind));
             const std::string olderOutput = outputWasGood ? ReadFileBytes(dir / role.output) : "";
-            std::vector<std::string> before;
-            for (const auto& e : fs::recursive_directory_iterator(dir)) before.push_back(e.path().string());
 
             const COutcome run = RunPack(dir, role.args, state == EState::FullDisk);
 
@@ -190,9 +190,10 @@ TEST_F(PackFilesTableTest, EveryFileInEveryBadStateEndsSoonSaysWhatFailedAndKeep
                 EXPECT_EQ(run.err, "");
             }
             // No temporary file is left behind, whatever happened.
-            for (const auto& e : fs::recursive_directory_iterator(dir)) {
-                const std::string leaf = e.path().filename().string();
-                if (leaf[0] == '.') ADD_FAILURE() << "left behind: " << e.path();
+            for (fs::recursive_directory_iterator it(dir, kind), end; !kind && it != end;
+                 it.increment(kind)) {
+                const std::string leaf = it->path().filename().string();
+                if (leaf[0] == '.') ADD_FAILURE() << "left behind: " << it->path();
             }
             std::string message = run.err.empty() ? "-" : run.err.substr(0, run.err.size() - 1);
             if (message.size() > 110) message = message.substr(0, 110) + "...";

@@ -83,7 +83,7 @@ std::map<std::string, std::string> Snapshot(const fs::path& folder) {
         } else if (fs::is_fifo(st)) {
             value = "fifo";
         }
-        entries[fs::relative(it->path(), folder).string()] = value;
+        entries[it->path().lexically_relative(folder).string()] = value;
     }
     return entries;
 }
@@ -148,8 +148,9 @@ TEST(UpdaterFilesTable, EveryFileInEveryBadStateEndsSoonSaysSoAndLeavesTheInstal
                     break;
             }
             if (::geteuid() == 0) {
-                for (const auto& e : fs::recursive_directory_iterator(dir))
-                    if (::lchown(e.path().c_str(), 65534, 65534) != 0) ADD_FAILURE() << e.path();
+                std::error_code ec;
+                for (fs::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+                    if (::lchown(it->path().c_str(), 65534, 65534) != 0) ADD_FAILURE() << it->path();
                 ASSERT_EQ(::lchown(dir.c_str(), 65534, 65534), 0);
             }
             const auto before = Snapshot(game);

@@ -196,7 +196,9 @@ class UpdaterArchiveFailureTest : public UpdaterTest {
         WriteRecord("ExePath=" + (game / "tovel").string() + "\nPath=" + archives.string() + "\n");
     }
     void ExpectUnchanged(int exitCode, const std::string& what) {
-        ExpectUnchangedFailure(exitCode, what, {game, archives});
+        std::vector<fs::path> folders = {game};
+        if (fs::is_directory(archives)) folders.push_back(archives);
+        ExpectUnchangedFailure(exitCode, what, folders);
         EXPECT_EQ(Tree(game).size(), 2u);
         if (fs::is_directory(archives)) {
             EXPECT_EQ(ReadFileBytes(archives / "scr.dat"), oldArchive);
