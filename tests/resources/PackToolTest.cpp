@@ -1,9 +1,7 @@
 // Runs the built tovel-pack and checks what it writes.
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -225,23 +223,16 @@ TEST_F(PackToolTest, OutputsThatFillTheDiskLeaveTheOldFilesWhole) {
     EXPECT_EQ(list.out.rfind("a.txt\t", 0), 0u) << list.out;
 }
 
-// The peak resident memory of one run of tovel-pack, in kilobytes.
-long PeakKb(const std::vector<std::string>& args) {
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        // Freed blocks held back by the address sanitizer would count as the tool's own.
-        ::setenv("ASAN_OPTIONS", "quarantine_size_mb=0:detect_leaks=0", 1);
-        std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(TOVEL_PACK_EXE));
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        ::execv(TOVEL_PACK_EXE, argv.data());
-        ::_exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    if (::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-    return usage.ru_maxrss;
+// The peak resident memory of one run of tovel-pack, in kilobytes: /usr/bin/time forks it from a small
+// process (a child forked from this test would count the test's own pages).
+long PeakKb(const std::string& args) {
+    // Freed blocks held back by the address sanitizer would count as the tool's own.
+    const std::string command =
+        "ASAN_OPTIONS=quarantine_size_mb=0:detect_leaks=0 /usr/bin/time -f %M -o peak.txt '" +
+        std::string(TOVEL_PACK_EXE) + "' " + args + " >/dev/null 2>&1";
+    const int raw = std::system(command.c_str());
+    if (!WIFEXITED(raw) || WEXITSTATUS(raw) != 0) return -1;
+    return std::stol(ReadFileBytes("peak.txt"));
 }
 
 // Members stream through a bounded buffer: packing 24 MB takes no more memory than packing a few bytes
@@ -250,8 +241,8 @@ TEST_F(PackToolTest, PackingTakesMemoryThatDoesNotGrowWithTheData) {
     Write("tiny/a.txt", "a few bytes");
     Write("large/zeros.bin", std::string(24 << 20, '\0'));
     Write("large/noise.bin", Noise(200000, 5));
-    const long tiny = PeakKb({"pack", "tiny.dat", "tiny"});
-    const long large = PeakKb({"pack", "large.dat", "large"});
+    const long tiny = PeakKb("pack tiny.dat tiny");
+    const long large = PeakKb("pack large.dat large");
     ASSERT_GT(tiny, 0);
     ASSERT_GT(large, 0);
     EXPECT_LT(large - tiny, 8 * 1024) << "tiny " << tiny << " kB, large " << large << " kB";
