@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "base/Encoding.h"
 #include "resources/File.h"
 #include "resources/Lzss.h"
 
@@ -57,11 +58,46 @@ bool ReadArchiveIndex(CFileSource& archive, std::vector<CArchiveEntry>& entries,
                 break;
         }
         if (!ArchiveEntryFits(entry, size)) {
-            error = "member \"" + entry.name + "\" lies outside the archive";
+            error = "member \"" + ReadableMemberName(entry.name) + "\" lies outside the archive";
             return false;
         }
         entries.push_back(std::move(entry));
     }
+}
+
+std::string ReadableMemberName(const std::string& name) {
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    auto escape = [&](unsigned char c) {
+        out += "\\x";
+        out += kHex[c >> 4];
+        out += kHex[c & 15];
+    };
+    for (size_t i = 0; i < name.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(name[i]);
+        if (c >= 0x20 && c < 0x7F) {
+            out += static_cast<char>(c);
+            continue;
+        }
+        size_t length = 0;
+        if (IsSjisLead(c) && i + 1 < name.size()) {
+            const unsigned char t = static_cast<unsigned char>(name[i + 1]);
+            if ((t >= 0x40 && t <= 0x7E) || (t >= 0x80 && t <= 0xFC)) length = 2;
+        } else if (c >= 0xA1 && c <= 0xDF) {
+            length = 1;  // a half-width katakana
+        }
+        // A character is kept only when it decodes to a printable one (not U+FFFD, not a C1 control).
+        const std::string decoded = length ? SjisToUtf8(name.substr(i, length)) : std::string();
+        const bool printable =
+            !decoded.empty() && decoded != "\xEF\xBF\xBD" && static_cast<unsigned char>(decoded[0]) >= 0xC3;
+        if (!printable) {
+            escape(c);
+            continue;
+        }
+        out += decoded;
+        i += length - 1;
+    }
+    return out;
 }
 
 bool EncodeArchiveEntry(const CArchiveEntry& entry, uint8_t* bytes) {

@@ -35,6 +35,10 @@ bool ArchiveEntryFits(const CArchiveEntry& entry, int64_t archiveSize);
 // entry does not fit the archive.
 bool ReadArchiveIndex(CFileSource& archive, std::vector<CArchiveEntry>& entries, std::string& error);
 
+// A member name as one readable line of UTF-8: Shift-JIS characters decoded, every other byte that is not
+// printable ASCII (control bytes, line feeds, escapes, bytes that decode to nothing) written as "\xNN".
+std::string ReadableMemberName(const std::string& name);
+
 // Fills the 272 bytes of an entry (a name of 260 bytes or more does not fit: false).
 bool EncodeArchiveEntry(const CArchiveEntry& entry, uint8_t* bytes);
 // The closing entry.

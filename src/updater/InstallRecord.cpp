@@ -1,9 +1,12 @@
 #include "InstallRecord.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <sstream>
+
+#include "SafeCopy.h"
 
 namespace fs = std::filesystem;
 
@@ -13,14 +16,23 @@ constexpr std::uintmax_t kMaxRecordBytes = 64 * 1024;
 }  // namespace
 
 std::optional<CInstallRecord> CInstallRecord::Read(const fs::path& file) {
-    std::error_code ec;
-    if (!fs::is_regular_file(file, ec)) return std::nullopt;
-    const std::uintmax_t size = fs::file_size(file, ec);
-    if (ec || size > kMaxRecordBytes) return std::nullopt;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad() || text.size() > kMaxRecordBytes) return std::nullopt;
+    std::string reason;
+    const int fd = OpenPlainFile(file, reason);
+    if (fd < 0) return std::nullopt;
+    // One byte more than the bound tells a record that is too large.
+    std::string text(kMaxRecordBytes + 1, '\0');
+    size_t got = 0;
+    bool ok = true;
+    while (got < text.size()) {
+        const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) ok = false;
+        if (n <= 0) break;
+        got += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    if (!ok || got > kMaxRecordBytes) return std::nullopt;
+    text.resize(got);
     return Parse(text);
 }
 

@@ -20,7 +20,8 @@ class CInstallRecord {
     // The value "Path": the installation folder (may be empty).
     std::string path;
 
-    // Reads the record from `file`; nothing when the file is missing, unreadable or implausibly large.
+    // Reads the record from `file`; nothing when the file is missing, not a plain file (a FIFO is never
+    // waited on), unreadable, cut by a read error or implausibly large.
     static std::optional<CInstallRecord> Read(const std::filesystem::path& file);
     // Parses the text of a record file.
     static CInstallRecord Parse(const std::string& text);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <string>
@@ -199,6 +200,34 @@ TEST(LzssEncode, ShallowChainsStillRoundTrip) {
         options.chainDepth = depth;
         const Bytes packed = LzssEncode(data.data(), data.size(), options);
         EXPECT_EQ(Decode(packed, data.size()), data) << depth;
+    }
+}
+
+// Fed piece by piece, the packer gives the same bytes however the input is cut (single bytes, pieces
+// across the look-ahead and the window, large pieces), and its output taken as it goes joins up to them.
+TEST(LzssEncode, StreamGivesTheSameBytesHoweverTheInputIsCut) {
+    for (int kind = 0; kind < 5; ++kind) {
+        const Bytes data = SampleData(kind, 300000, static_cast<uint32_t>(kind + 40));
+        const Bytes whole = LzssEncode(data.data(), data.size());
+        for (uint32_t seed : {1u, 2u, 3u}) {
+            std::mt19937 rng(seed);
+            CLzssStreamEncoder encoder;
+            Bytes joined;
+            size_t pos = 0;
+            while (pos < data.size()) {
+                const size_t cuts[] = {1, 2, 19, 20, 21, 4096, 70000};
+                const size_t n = std::min(data.size() - pos, cuts[rng() % 7] + rng() % 3);
+                encoder.Write(data.data() + pos, n);
+                pos += n;
+                const Bytes part = encoder.TakeOutput();
+                joined.insert(joined.end(), part.begin(), part.end());
+            }
+            encoder.Finish();
+            const Bytes rest = encoder.TakeOutput();
+            joined.insert(joined.end(), rest.begin(), rest.end());
+            ASSERT_EQ(joined, whole) << "kind " << kind << " seed " << seed;
+        }
+        EXPECT_EQ(Decode(whole, data.size()), data);
     }
 }
 

@@ -1,6 +1,7 @@
 // Runs the built tovel-pack and checks what it writes.
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "ArchiveBuilder.h"
+#include "base/Encoding.h"
 #include "resources/File.h"
 #include "support/TestPlatform.h"
 
@@ -25,8 +27,14 @@ struct CRun {
     std::string err;
 };
 
-CRun Pack(const std::string& args) {
-    const std::string command = std::string("'") + TOVEL_PACK_EXE + "' " + args + " >pack.out 2>pack.err";
+// Runs tovel-pack in the current folder; `limitKb` > 0 runs it with files limited to that many kilobytes
+// (a full disk: writes past it fail with EFBIG).
+CRun Pack(const std::string& args, int limitKb = 0) {
+    const std::string tool = std::string("'") + TOVEL_PACK_EXE + "' " + args;
+    const std::string command = (limitKb > 0 ? "bash -c \"trap '' XFSZ; ulimit -f " +
+                                                   std::to_string(limitKb) + "; exec " + tool + "\""
+                                             : tool) +
+                                " >pack.out 2>pack.err";
     const int raw = std::system(command.c_str());
     CRun run{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFileBytes("pack.out"), ReadFileBytes("pack.err")};
     fs::remove("pack.out");
@@ -163,6 +171,105 @@ TEST_F(PackToolTest, ErrorsGiveOneLineAndAFailingStatus) {
     }
     EXPECT_FALSE(fs::exists("evil"));
     EXPECT_FALSE(fs::exists("abs"));
+}
+
+// Names of the files in the current folder, hidden ones (temporary files) included.
+std::vector<std::string> Listing(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Every output is written through the atomic writer: a run that fills the disk leaves the old file whole,
+// says which file failed, and leaves no temporary file.
+TEST_F(PackToolTest, OutputsThatFillTheDiskLeaveTheOldFilesWhole) {
+    Write("small/a.txt", "old archive's member");
+    ASSERT_EQ(Pack("pack out.dat small").status, 0);
+    std::mt19937 rng(9);
+    std::string random(600000, '\0');
+    for (char& c : random) c = static_cast<char>(rng());
+    Write("big/noise.bin", random);
+    Write("big.dat", BuildArchive({{"noise.bin", random}}));
+    Write("back/noise.bin", "old unpacked file");
+    Write("old.scr", "old scrambled file");
+    const struct {
+        const char* what;
+        std::string args;
+        std::string output;
+    } cases[] = {
+        {"pack", "pack out.dat big", "out.dat"},
+        {"unpack", "unpack big.dat back", "back/noise.bin"},
+        {"scramble", "scramble big/noise.bin old.scr", "old.scr"},
+        {"unscramble", "unscramble big/noise.bin old.scr", "old.scr"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string before = ReadFileBytes(c.output);
+        const auto folder =
+            Listing(fs::path(c.output).parent_path().empty() ? "." : fs::path(c.output).parent_path());
+        const CRun run = Pack(c.args, 256);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err.rfind("tovel-pack: cannot write ", 0), 0u) << run.err;
+        EXPECT_NE(run.err.find(c.output), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("File too large"), std::string::npos) << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        EXPECT_EQ(ReadFileBytes(c.output), before);
+        EXPECT_EQ(Listing(fs::path(c.output).parent_path().empty() ? "." : fs::path(c.output).parent_path()),
+                  folder);
+    }
+    const CRun list = Pack("list out.dat");
+    EXPECT_EQ(list.status, 0) << list.err;
+    EXPECT_EQ(list.out.rfind("a.txt\t", 0), 0u) << list.out;
+}
+
+// The peak resident memory of one run of tovel-pack, in kilobytes: /usr/bin/time forks it from a small
+// process (a child forked from this test would count the test's own pages).
+long PeakKb(const std::string& args) {
+    // Freed blocks held back by the address sanitizer would count as the tool's own.
+    const std::string command =
+        "ASAN_OPTIONS=quarantine_size_mb=0:detect_leaks=0 /usr/bin/time -f %M -o peak.txt '" +
+        std::string(TOVEL_PACK_EXE) + "' " + args + " >/dev/null 2>&1";
+    const int raw = std::system(command.c_str());
+    if (!WIFEXITED(raw) || WEXITSTATUS(raw) != 0) return -1;
+    return std::stol(ReadFileBytes("peak.txt"));
+}
+
+// Members stream through a bounded buffer: packing 24 MB takes no more memory than packing a few bytes
+// (it took about ten times the largest file, and all packed members together).
+TEST_F(PackToolTest, PackingTakesMemoryThatDoesNotGrowWithTheData) {
+    Write("tiny/a.txt", "a few bytes");
+    Write("large/zeros.bin", std::string(24 << 20, '\0'));
+    Write("large/noise.bin", Noise(200000, 5));
+    const long tiny = PeakKb("pack tiny.dat tiny");
+    const long large = PeakKb("pack large.dat large");
+    ASSERT_GT(tiny, 0);
+    ASSERT_GT(large, 0);
+    EXPECT_LT(large - tiny, 8 * 1024) << "tiny " << tiny << " kB, large " << large << " kB";
+    const CRun unpack = Pack("unpack large.dat back");
+    ASSERT_EQ(unpack.status, 0) << unpack.err;
+    EXPECT_EQ(Tree("back"), Tree("large"));
+}
+
+// A damaged archive's member name reaches the terminal as one readable line: Shift-JIS decoded, control
+// bytes, line feeds and escape sequences written as \xNN.
+TEST_F(PackToolTest, DamagedArchiveNamesItsMemberOnOneReadableLine) {
+    const std::string name = "\x1B[31m" + Utf8ToSjis("名前") + "\n\x07\x80\xFF.txt";
+    std::string archive = BuildArchive({{name, "abc"}});
+    PatchEntry(archive, 0, 100000, 3, 4);
+    Write("bad.dat", archive);
+    for (const char* verb : {"list", "unpack"}) {
+        SCOPED_TRACE(verb);
+        const CRun run = Pack(std::string(verb) + " bad.dat" + (std::string(verb) == "unpack" ? " out" : ""));
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err,
+                  "tovel-pack: bad.dat: member \"\\x1B[31m名前\\x0A\\x07\\x80\\xFF.txt\" lies outside the "
+                  "archive\n");
+    }
+    EXPECT_EQ(ReadableMemberName(Utf8ToSjis("ｶﾀｶﾅ\\表")), "ｶﾀｶﾅ\\表");
+    // A lead byte without its trail byte, and a trail byte that no character has.
+    EXPECT_EQ(ReadableMemberName(std::string("a\x82", 2)), "a\\x82");
+    EXPECT_EQ(ReadableMemberName(std::string("\x82\x20", 2)), "\\x82 ");
 }
 
 }  // namespace

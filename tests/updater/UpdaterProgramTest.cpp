@@ -89,16 +89,31 @@ TEST_F(UpdaterProgramTest, OutcomesWithoutADisplayGoToStandardErrorWithTheirExit
          {},
          255,
          kErrorCaption,
-         "インストールに失敗しました。強制終了します。",
+         "インストールに失敗しました（data/tovel を読めません: No such file or directory）。"
+         "インストールは元のままです。強制終了します。",
          "old program",
          "old archive"},
+        // Checked before anything is touched: the program stays the old one.
         {"new archive missing",
          [](UpdaterProgramTest& t) { fs::remove(t.update / "data" / "scr.dat"); },
          {},
          255,
          kErrorCaption,
-         "プログラムは更新されましたが、scr.datのインストールに失敗しました。強制終了します。",
-         "new program",
+         "インストールに失敗しました（data/scr.dat を読めません: No such file or directory）。"
+         "インストールは元のままです。強制終了します。",
+         "old program",
+         "old archive"},
+        // A relative program path names the updater's own folder, which holds a "tovel" too.
+        {"relative program path",
+         [](UpdaterProgramTest& t) {
+             WriteFileWithMode(t.update / "tovel", "not the game", 0755);
+             WriteFileWithMode(t.config / "tovel" / "install.conf", "ExePath=tovel\n", 0644);
+         },
+         {},
+         0,
+         kErrorCaption,
+         "Tovelのインストールファイルが見つかりません。",
+         "old program",
          "old archive"},
     };
     for (const auto& c : cases) {
@@ -117,6 +132,10 @@ TEST_F(UpdaterProgramTest, OutcomesWithoutADisplayGoToStandardErrorWithTheirExit
         EXPECT_EQ(ReadFileBytes(game / "tovel"), c.program);
         EXPECT_EQ(Mode(game / "tovel"), 0755u);
         EXPECT_EQ(ReadFileBytes(game / "scr.dat"), c.archive);
+        EXPECT_FALSE(fs::exists(update / "scr.dat"));
+        if (fs::exists(update / "tovel")) {
+            EXPECT_EQ(ReadFileBytes(update / "tovel"), "not the game");
+        }
     }
 }
 
@@ -151,6 +170,47 @@ TEST_F(UpdaterProgramTest, InstallScriptCopiesTheProgramAndRecordsTheFolder) {
     EXPECT_EQ(ReadFileBytes(other / "tovel"), "new program");
     EXPECT_EQ(Mode(other / "tovel"), 0755u);
     EXPECT_EQ(ReadFileBytes(other / "scr.dat"), "new archive");
+}
+
+TEST_F(UpdaterProgramTest, InstallScriptRefusesAFolderOrOtherNonFileWhereTheProgramGoes) {
+    WriteFileWithMode(dir.Path() / "built" / "tovel", "built program", 0700);
+    const std::string before = ReadFileBytes(config / "tovel" / "install.conf");
+    const fs::path inst = dir.Path() / "inst";
+    const struct {
+        const char* what;
+        std::function<void()> make;
+    } cases[] = {
+        {"a folder", [&] { fs::create_directories(inst / "tovel"); }},
+        {"a link to a folder",
+         [&] {
+             fs::create_directories(inst / "elsewhere");
+             fs::create_directory_symlink(inst / "elsewhere", inst / "tovel");
+         }},
+        {"a dangling link", [&] { fs::create_symlink(inst / "nothing", inst / "tovel"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(inst);
+        fs::create_directories(inst);
+        c.make();
+        const auto prepared = Tree(inst);
+        const CProgramRun run = Install({"--binary", "built/tovel", "inst"});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.stderrText, "install: " + (fs::canonical(inst) / "tovel").string() +
+                                      " exists and is not a program file; remove or rename it first\n");
+        EXPECT_EQ(run.stdoutText.find("installed"), std::string::npos) << run.stdoutText;
+        EXPECT_EQ(Tree(inst), prepared);
+        EXPECT_EQ(ReadFileBytes(config / "tovel" / "install.conf"), before);
+    }
+    // Nor is the record written over a folder of its name.
+    fs::remove_all(inst);
+    fs::remove(config / "tovel" / "install.conf");
+    fs::create_directories(config / "tovel" / "install.conf");
+    const CProgramRun run = Install({"--binary", "built/tovel", "inst"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.stderrText.find("install.conf exists and is not a file"), std::string::npos)
+        << run.stderrText;
+    EXPECT_FALSE(fs::exists(inst / "tovel"));
 }
 
 TEST_F(UpdaterProgramTest, InstallScriptRefusesWithoutFolderOrProgram) {

@@ -1,7 +1,12 @@
 // The updater's algorithm in-process, in a temporary folder: an installation "game" recorded in
 // "config/tovel/install.conf", and the update's "data" folder in "update".
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <random>
@@ -20,15 +25,25 @@ namespace {
 
 const std::string kErrorCaption = "インストールエラー";
 const std::string kNotInstalled = "Tovelのインストールファイルが見つかりません。";
-const std::string kProgramFailed = "インストールに失敗しました。強制終了します。";
+const std::string kFailedStart = "インストールに失敗しました（";
+const std::string kUnchanged = "）。インストールは元のままです。強制終了します。";
 
 class CRecordingSink : public CMessageSink {
   public:
-    void Show(const std::string& caption, const std::string& text) override {
-        boxes.emplace_back(caption, text);
+    void Show(const CMessage& message) override {
+        boxes.emplace_back(message.caption, message.text);
+        plains.push_back(message.plain);
     }
     std::vector<std::pair<std::string, std::string>> boxes;
+    std::vector<std::string> plains;
 };
+
+bool StartsWith(const std::string& s, const std::string& prefix) {
+    return s.rfind(prefix, 0) == 0;
+}
+bool EndsWith(const std::string& s, const std::string& suffix) {
+    return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
 
 std::string Noise(size_t size, uint32_t seed) {
     std::mt19937 rng(seed);
@@ -60,6 +75,28 @@ class UpdaterTest : public ::testing::Test {
     int Run() {
         CUpdater updater(sink, record, update);
         return updater.Run();
+    }
+
+    // The update failed before anything was replaced: one message naming `what`, the installation as it
+    // was, no temporary file left in `folders`.
+    void ExpectUnchangedFailure(int exitCode, const std::string& what, const std::vector<fs::path>& folders) {
+        EXPECT_EQ(exitCode, -1);
+        ASSERT_EQ(sink.boxes.size(), 1u);
+        EXPECT_EQ(sink.boxes[0].first, kErrorCaption);
+        const std::string& text = sink.boxes[0].second;
+        EXPECT_TRUE(StartsWith(text, kFailedStart)) << text;
+        EXPECT_TRUE(EndsWith(text, kUnchanged)) << text;
+        EXPECT_NE(text.find(what), std::string::npos) << text;
+        EXPECT_TRUE(StartsWith(sink.plains[0], "Update failed: ")) << sink.plains[0];
+        EXPECT_NE(sink.plains[0].find("unchanged"), std::string::npos) << sink.plains[0];
+        EXPECT_EQ(ReadFileBytes(game / "tovel"), oldProgram);
+        EXPECT_EQ(Mode(game / "tovel"), 0750u);
+        for (const fs::path& folder : folders) {
+            for (const auto& [name, bytes] : Tree(folder)) {
+                EXPECT_EQ(name.find(".update-"), std::string::npos) << folder << ": " << name;
+                EXPECT_EQ(name.find(".old-"), std::string::npos) << folder << ": " << name;
+            }
+        }
     }
 
     CTempDir dir;
@@ -106,6 +143,14 @@ TEST_F(UpdaterTest, NotInstalledShowsTheMessageAndChangesNothing) {
              fs::remove(t.record);
              fs::create_directories(t.record);
          }},
+        // A relative path would name files of the updater's own folder (here: of the tests' folder).
+        {"relative program path",
+         [](UpdaterTest& t) {
+             fs::copy_file(t.game / "tovel", "tovel", fs::copy_options::overwrite_existing);
+             t.WriteRecord("ExePath=tovel\n");
+         }},
+        {"relative Path",
+         [](UpdaterTest& t) { t.WriteRecord("ExePath=" + (t.game / "tovel").string() + "\nPath=game\n"); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -121,18 +166,14 @@ TEST_F(UpdaterTest, NotInstalledShowsTheMessageAndChangesNothing) {
         EXPECT_EQ(sink.boxes[0].second, kNotInstalled);
         EXPECT_EQ(Tree(dir.Path()), prepared);
         if (fs::is_directory(record)) fs::remove(record);
+        fs::remove("tovel");
     }
     EXPECT_EQ(ReadFileBytes(game / "scr.dat"), oldArchive);
 }
 
 TEST_F(UpdaterTest, NewProgramMissingEndsWithTheFailureAndKeepsTheOldProgram) {
     fs::remove(update / "data" / "tovel");
-    EXPECT_EQ(Run(), -1);
-    ASSERT_EQ(sink.boxes.size(), 1u);
-    EXPECT_EQ(sink.boxes[0].first, kErrorCaption);
-    EXPECT_EQ(sink.boxes[0].second, kProgramFailed);
-    EXPECT_EQ(ReadFileBytes(game / "tovel"), oldProgram);
-    EXPECT_EQ(Mode(game / "tovel"), 0750u);
+    ExpectUnchangedFailure(Run(), "data/tovel を読めません", {game});
     EXPECT_EQ(ReadFileBytes(game / "scr.dat"), oldArchive);
     EXPECT_EQ(Tree(game).size(), 2u);
 }
@@ -140,47 +181,95 @@ TEST_F(UpdaterTest, NewProgramMissingEndsWithTheFailureAndKeepsTheOldProgram) {
 TEST_F(UpdaterTest, UnwritableInstallationFolderKeepsProgramAndArchive) {
     CUnwritableFolder locked(game);
     if (!locked.Ok()) GTEST_SKIP() << "cannot make a folder unwritable here";
-    EXPECT_EQ(Run(), -1);
-    ASSERT_EQ(sink.boxes.size(), 1u);
-    EXPECT_EQ(sink.boxes[0].first, kErrorCaption);
-    EXPECT_EQ(sink.boxes[0].second, kProgramFailed);
-    EXPECT_EQ(ReadFileBytes(game / "tovel"), oldProgram);
+    ExpectUnchangedFailure(Run(), game.string() + " に書き込めません", {game});
     EXPECT_EQ(ReadFileBytes(game / "scr.dat"), oldArchive);
     EXPECT_EQ(Tree(game).size(), 2u);
 }
 
-// The program is replaced, then the archive cannot be: the message names the archive and says the
-// program is already updated; the old archive stays whole. The archives lie in a folder of their own
-// ("Path"), so that the program's folder stays writable.
+// Whatever keeps the archive from being replaced is found before the program is touched: the program,
+// the archive and both folders stay as they were. The archives lie in a folder of their own ("Path"), so
+// that the program's folder stays writable.
 class UpdaterArchiveFailureTest : public UpdaterTest {
   public:
     UpdaterArchiveFailureTest() : archives(dir.Path() / "archives") {
         WriteFileWithMode(archives / "scr.dat", oldArchive, 0644);
         WriteRecord("ExePath=" + (game / "tovel").string() + "\nPath=" + archives.string() + "\n");
     }
-    void ExpectReportedFailure() {
-        EXPECT_EQ(Run(), -1);
-        ASSERT_EQ(sink.boxes.size(), 1u);
-        EXPECT_EQ(sink.boxes[0].first, kErrorCaption);
-        EXPECT_NE(sink.boxes[0].second.find("scr.dat"), std::string::npos) << sink.boxes[0].second;
-        EXPECT_NE(sink.boxes[0].second.find("プログラムは更新されました"), std::string::npos);
-        EXPECT_EQ(ReadFileBytes(game / "tovel"), newProgram);
-        EXPECT_EQ(Mode(game / "tovel"), 0750u);
-        EXPECT_EQ(ReadFileBytes(archives / "scr.dat"), oldArchive);
-        EXPECT_EQ(Tree(archives).size(), 1u);
+    void ExpectUnchanged(int exitCode, const std::string& what) {
+        std::vector<fs::path> folders = {game};
+        if (fs::is_directory(archives)) folders.push_back(archives);
+        ExpectUnchangedFailure(exitCode, what, folders);
+        EXPECT_EQ(Tree(game).size(), 2u);
+        if (fs::is_directory(archives)) {
+            EXPECT_EQ(ReadFileBytes(archives / "scr.dat"), oldArchive);
+            EXPECT_EQ(Tree(archives).size(), 1u);
+        }
+    }
+    // Runs the update in a child process whose files may not grow past `limit` bytes (a full disk);
+    // answers the exit code, the message's text in `text`.
+    int RunWithFileSizeLimit(rlim_t limit, std::string& text) {
+        int pipeFds[2];
+        if (::pipe(pipeFds) != 0) return -2;
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::close(pipeFds[0]);
+            ::signal(SIGXFSZ, SIG_IGN);
+            const rlimit rl{limit, limit};
+            ::setrlimit(RLIMIT_FSIZE, &rl);
+            const int code = Run();
+            for (const auto& box : sink.boxes) {
+                [[maybe_unused]] const ssize_t n = ::write(pipeFds[1], box.second.data(), box.second.size());
+            }
+            ::_exit(code & 0xFF);
+        }
+        ::close(pipeFds[1]);
+        char buffer[4096];
+        for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;) text.append(buffer, n);
+        ::close(pipeFds[0]);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        return WIFEXITED(status) ? static_cast<int8_t>(WEXITSTATUS(status)) : -100;
     }
     fs::path archives;
 };
 
 TEST_F(UpdaterArchiveFailureTest, NewArchiveMissing) {
     fs::remove(update / "data" / "scr.dat");
-    ExpectReportedFailure();
+    ExpectUnchanged(Run(), "data/scr.dat を読めません");
 }
 
 TEST_F(UpdaterArchiveFailureTest, ArchiveFolderUnwritable) {
     CUnwritableFolder locked(archives);
     if (!locked.Ok()) GTEST_SKIP() << "cannot make a folder unwritable here";
-    ExpectReportedFailure();
+    ExpectUnchanged(Run(), archives.string() + " に書き込めません");
+}
+
+TEST_F(UpdaterArchiveFailureTest, PathNamesAMissingFolderOrAFile) {
+    fs::remove_all(archives);
+    ExpectUnchanged(Run(), "インストール先のフォルダ " + archives.string() + " がありません");
+    sink.boxes.clear();
+    sink.plains.clear();
+    WriteFileWithMode(archives, "a file", 0644);
+    ExpectUnchanged(Run(), "インストール先のフォルダ " + archives.string() + " がありません");
+    EXPECT_EQ(ReadFileBytes(archives), "a file");
+}
+
+TEST_F(UpdaterArchiveFailureTest, ArchiveIsAFolder) {
+    fs::remove(archives / "scr.dat");
+    fs::create_directories(archives / "scr.dat");
+    ExpectUnchangedFailure(Run(), (archives / "scr.dat").string() + " はファイルではありません", {game});
+    EXPECT_TRUE(fs::is_directory(archives / "scr.dat"));
+}
+
+TEST_F(UpdaterArchiveFailureTest, ArchiveCopyFillsTheDisk) {
+    // The new program (210000 bytes) fits under the limit, the new archive does not.
+    newArchive = Noise(400000, 5);
+    WriteFileWithMode(update / "data" / "scr.dat", newArchive, 0644);
+    std::string text;
+    const int code = RunWithFileSizeLimit(300000, text);
+    sink.boxes.assign(1, {kErrorCaption, text});
+    sink.plains.assign(1, "Update failed: unchanged");
+    ExpectUnchanged(code, archives.string() + " に書き込めません");
 }
 
 TEST_F(UpdaterTest, ArchiveGoesToThePathOrElseBesideTheProgram) {
