@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "base/Encoding.h"
 #include "platform/InstanceLock.h"
@@ -37,15 +38,49 @@ bool CHeadlessDisplay::CreatePrimary() {
     return true;
 }
 
+namespace {
+int BytesPerPixel(int depth) {
+    return depth == 15 || depth == 16 ? 2 : depth == 24 ? 3 : 4;
+}
+}  // namespace
+
 bool CHeadlessDisplay::Present(const uint8_t* pixels, int pitch, int depth, int x, int y, int w, int h) {
     if (m_Lost) return false;
     ++m_PresentCount;
-    ConvertToRgb32(pixels, pitch, depth, x, y, w, h, m_Screen.data(), 800, 600);
+    const int left = std::max(x, 0), top = std::max(y, 0);
+    const int right = std::min(x + w, 800), bottom = std::min(y + h, 600);
+    if (!pixels || left >= right || top >= bottom) return true;
+    // Rows kept at another depth are converted first, so each part of the picture is read at its own.
+    if (depth != m_RawDepth) {
+        Convert();
+        m_RawDepth = depth;
+    }
+    const int bpp = BytesPerPixel(depth);
+    const size_t rawPitch = static_cast<size_t>(800) * bpp;
+    const size_t bytes = static_cast<size_t>(right - left) * bpp;
+    for (int row = top; row < bottom; ++row)
+        std::memcpy(m_Raw.data() + row * rawPitch + static_cast<size_t>(left) * bpp,
+                    pixels + static_cast<long>(row) * pitch + static_cast<long>(left) * bpp, bytes);
+    // The rectangles are kept as they came (not their union: bytes between them may still be of another
+    // depth); a rectangle that covers earlier ones replaces them, so whole-picture presents keep one.
+    while (!m_Dirty.empty() && left <= m_Dirty.back().left && top <= m_Dirty.back().top &&
+           right >= m_Dirty.back().right && bottom >= m_Dirty.back().bottom)
+        m_Dirty.pop_back();
+    m_Dirty.push_back({left, top, right, bottom});
+    if (m_Dirty.size() > 64) Convert();
     return true;
 }
 
+void CHeadlessDisplay::Convert() const {
+    const int pitch = 800 * BytesPerPixel(m_RawDepth);
+    for (const CDirty& d : m_Dirty)
+        ConvertToRgb32(m_Raw.data(), pitch, m_RawDepth, d.left, d.top, d.right - d.left, d.bottom - d.top,
+                       m_Screen.data(), 800, 600);
+    m_Dirty.clear();
+}
+
 bool CHeadlessDisplay::SavePresentedPicture(const std::string& path) {
-    return WritePngRgb32(path, m_Screen.data(), 800, 600);
+    return WritePngRgb32(path, Screen().data(), 800, 600);
 }
 
 // ---- window

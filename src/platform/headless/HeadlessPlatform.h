@@ -64,8 +64,11 @@ class CHeadlessDisplay : public CPlatformDisplay {
     bool Hardware() const { return m_Hardware; }
     int PresentCount() const { return m_PresentCount; }
     // The picture as last presented: 800 x 600, 0x00RRGGBB per pixel.
-    const std::vector<uint32_t>& Screen() const { return m_Screen; }
-    uint32_t ScreenPixel(int x, int y) const { return m_Screen[static_cast<size_t>(y) * 800 + x]; }
+    const std::vector<uint32_t>& Screen() const {
+        Convert();
+        return m_Screen;
+    }
+    uint32_t ScreenPixel(int x, int y) const { return Screen()[static_cast<size_t>(y) * 800 + x]; }
 
   private:
     int m_DesktopDepth = 32;
@@ -79,7 +82,16 @@ class CHeadlessDisplay : public CPlatformDisplay {
     bool m_HasPrimary = false;
     bool m_Lost = false;
     int m_PresentCount = 0;
-    std::vector<uint32_t> m_Screen = std::vector<uint32_t>(800 * 600, 0);
+    // Presented rows are kept as the surface's bytes and converted to RGB only when the picture is read
+    // (a screenshot, a pixel probe): most frames of a test run are never looked at.
+    void Convert() const;
+    std::vector<uint8_t> m_Raw = std::vector<uint8_t>(800 * 600 * 4, 0);
+    int m_RawDepth = 32;
+    struct CDirty {
+        int left, top, right, bottom;
+    };
+    mutable std::vector<CDirty> m_Dirty;  // presented since the last conversion, in order
+    mutable std::vector<uint32_t> m_Screen = std::vector<uint32_t>(800 * 600, 0);
 };
 
 // One line of scripted input: a window message, or an action of the runner, due at a virtual time.
