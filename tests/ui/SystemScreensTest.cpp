@@ -2,6 +2,7 @@
 // different handling of the volumes, the veil, the two columns and every way out.
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "UiTest.h"
 #include "media/Backdrop.h"
