@@ -204,10 +204,8 @@ TEST_P(SaveLoadE2e, AFailedSaveShowsTheSlotAsTheFileHoldsIt) {
     fs::permissions(dir / "sav/savedata.sav", fs::perms::owner_read | fs::perms::group_read);
     const std::string save = (dir / "save.png").string(), after = (dir / "after.png").string();
     std::string in = IntoTheStory();
-    in +=
-        "32500 menu 40003
-        ";
-        in += "34000 move " + std::to_string(kPageX) + " " + std::to_string(kPageY) + "\n";
+    in += "32500 menu 40003\n";
+    in += "34000 move " + std::to_string(kPageX) + " " + std::to_string(kPageY) + "\n";
     in += "34400 move " + std::to_string(kRowX) + " " + std::to_string(kRowY) + "\n";
     in += "34900 lclick " + std::to_string(kRowX) + " " + std::to_string(kRowY) + "\n";
     in += "35300 move 500 290\n35700 shot " + save + "\n35800 rclick 500 290\n37500 shot " + after +
