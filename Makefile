@@ -6,8 +6,6 @@ BUILD_RELEASE := build/release
 BUILD_FUZZ    := build/fuzz
 BUILD_TSAN    := build/tsan
 FUZZ_SECONDS  ?= 60
-# make test runs every fuzz target this long as well.
-FUZZ_SMOKE_SECONDS ?= 3
 
 .PHONY: all setup build run test bench fuzz tsan format clean demo install
 
@@ -39,7 +37,6 @@ test: setup
 	cmake --build $(BUILD_ASAN) -j$(JOBS)
 	cd $(BUILD_ASAN) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --output-on-failure -j$(JOBS)
-	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=$(FUZZ_SMOKE_SECONDS)
 
 bench: setup
 	cmake -S . -B $(BUILD_RELEASE) $(GEN) -DCMAKE_BUILD_TYPE=Release -DTOVEL_TESTS=OFF -DTOVEL_BENCH=ON

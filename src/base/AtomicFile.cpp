@@ -4,9 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+
+#include "base/System.h"
 
 namespace {
 
@@ -43,6 +47,22 @@ bool WriteAll(int fd, const void* data, size_t size) {
     return true;
 }
 
+// A new file beside `target` that no one else has: the name carries the process and a counter, and is
+// created exclusively without following a link; a name already taken (by anything, even a dangling link)
+// is passed over for the next.
+int CreateTemporary(const std::string& target, std::string& temp) {
+    static std::atomic<unsigned> counter{0};
+    constexpr int kTries = 100;
+    for (int i = 0; i < kTries; ++i) {
+        char suffix[40];
+        std::snprintf(suffix, sizeof suffix, ".%ld-%u.tmp", static_cast<long>(::getpid()), counter++);
+        temp = target + suffix;
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
 // Flushes the folder's entries, so that the rename itself survives a crash. A file system that cannot
 // flush a folder has done what it can: the file is written all the same.
 void SyncFolderOf(const std::string& file) {
@@ -72,8 +92,8 @@ bool WriteFileAtomically(const std::string& path, const void* data, size_t size)
         if ((old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(target.c_str(), W_OK) != 0)
             return false;
     }
-    const std::string temp = target + ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+    std::string temp;
+    const int fd = CreateTemporary(target, temp);
     if (fd < 0) return false;
     bool ok = true;
     if (exists) {
@@ -94,10 +114,81 @@ bool WriteFileAtomically(const std::string& path, const void* data, size_t size)
     return false;
 }
 
+CFileReadResult ReadFileGuarded(const std::string& path, void* data, size_t limit) {
+    CFileReadResult r;
+    // Without waiting: opening a FIFO for reading would otherwise wait for a writer for ever.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        r.error = errno;
+        r.state = errno == ENOENT || errno == ENOTDIR ? EFileRead::Missing : EFileRead::Unreadable;
+        return r;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0) {
+        r.error = errno;
+        r.state = EFileRead::Unreadable;
+    } else if (!S_ISREG(st.st_mode)) {
+        r.state = EFileRead::NotAFile;
+    } else {
+        char* p = static_cast<char*>(data);
+        r.state = EFileRead::Read;
+        while (r.size < limit) {
+            const ssize_t n = ::read(fd, p + r.size, limit - r.size);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                r.error = errno;
+                r.state = EFileRead::Unreadable;
+                break;
+            }
+            if (n == 0) break;
+            r.size += static_cast<size_t>(n);
+        }
+        if (r.state == EFileRead::Read && r.size == limit) {
+            char extra;
+            ssize_t n;
+            while ((n = ::read(fd, &extra, 1)) < 0 && errno == EINTR) {
+            }
+            if (n < 0) {
+                r.error = errno;
+                r.state = EFileRead::Unreadable;
+            }
+            r.longer = n > 0;
+        }
+    }
+    ::close(fd);
+    if (r.state != EFileRead::Read) r.size = 0;
+    return r;
+}
+
+std::string ReadFailureReason(const CFileReadResult& r) {
+    switch (r.state) {
+        case EFileRead::Read:
+            return std::string();
+        case EFileRead::Missing:
+            return "ファイルがありません";
+        case EFileRead::NotAFile:
+            return "通常のファイルではありません";
+        case EFileRead::Unreadable:
+            break;
+    }
+    switch (r.error) {
+        case EACCES:
+        case EPERM:
+            return "読み取りの権限がありません";
+        case ELOOP:
+            return "シンボリックリンクがループしています";
+        default:
+            return std::string("読み取りエラー: ") + std::strerror(r.error);
+    }
+}
+
+void ReportUnreadFile(const std::string& what, const std::string& path, const CFileReadResult& result) {
+    MessageBoxU8(what + "（" + path + "）を読み込めませんでした。\n" + ReadFailureReason(result) +
+                     "。\nこのファイルは上書きされません。",
+                 "アプリケーションエラー");
+}
+
 long ReadFilePrefix(const std::string& path, void* data, size_t size) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return -1;
-    size_t n = std::fread(data, 1, size, f);
-    std::fclose(f);
-    return static_cast<long>(n);
+    const CFileReadResult r = ReadFileGuarded(path, data, size);
+    return r.state == EFileRead::Read ? static_cast<long>(r.size) : -1;
 }

@@ -4,7 +4,6 @@
 
 #include "base/AtomicFile.h"
 #include "base/System.h"
-#include "resources/PathLookup.h"
 
 namespace {
 
@@ -43,13 +42,16 @@ void GlobalData::ResetGlobalData() {
 void GlobalData::LoadGlobalData() {
     ResetGlobalData();
     uint8_t buffer[kSize];
-    long n = IsRegularFile(kPath) ? ReadFilePrefix(kPath, buffer, sizeof buffer) : -1;
-    if (n > 0) std::memcpy(m_Bytes, buffer, static_cast<size_t>(n));
+    const CFileReadResult read = ReadFileGuarded(kPath, buffer, sizeof buffer);
+    if (read.size > 0) std::memcpy(m_Bytes, buffer, read.size);
+    m_FileUnread = read.ExistsUnread();
+    if (m_FileUnread) ReportUnreadFile("グローバルデータ", kPath, read);
 }
 
 bool GlobalData::SaveGlobalData() {
     EnsureFolder(kFolder);
-    if (!WriteFileAtomically(kPath, m_Bytes, sizeof m_Bytes)) {
+    // A file that could not be read keeps what this run does not know: it is not written over.
+    if (m_FileUnread || !WriteFileAtomically(kPath, m_Bytes, sizeof m_Bytes)) {
         MessageBoxU8("グローバルデータのセーブに失敗しました。", "アプリケーションエラー");
         return false;
     }

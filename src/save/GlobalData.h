@@ -51,7 +51,8 @@ class GlobalData {
     static constexpr int kVariableCount = 1000;
 
     GlobalData() { ResetGlobalData(); }
-    // A missing file gives the fresh record; a short file replaces only the start of a fresh record.
+    // A missing file gives the fresh record; a short file replaces only the start of a fresh record. A
+    // file that exists but cannot be read gives the fresh record, says so, and is never written over.
     void LoadGlobalData();
     // On failure shows the message; the record in memory stays. Returns whether it was written.
     bool SaveGlobalData();
@@ -77,6 +78,7 @@ class GlobalData {
 
   private:
     uint8_t m_Bytes[kSize];
+    bool m_FileUnread = false;
 };
 
 static_assert(gd::VarCalendarCell(gd::kCalendarDays - 1, gd::kCalendarHours - 1, gd::kCalendarHeroines - 1) ==

@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "base/AtomicFile.h"
-#include "resources/PathLookup.h"
 
 bool CQuickSlot::Save(const GameState& live) {
     auto record = std::make_unique<GameState>();
@@ -13,14 +12,14 @@ bool CQuickSlot::Save(const GameState& live) {
 }
 
 ESlotProblem CQuickSlot::Read(GameState& out) {
-    if (!IsRegularFile(kPath)) return ESlotProblem::Empty;
-    // One byte more than a record is asked for, so that a longer file is seen as what it is.
-    auto buffer = std::make_unique<char[]>(CSaveSlots::kRecordSize + 1);
-    const long n = ReadFilePrefix(kPath, buffer.get(), CSaveSlots::kRecordSize + 1);
-    if (n < 0) return ESlotProblem::Empty;
-    if (static_cast<size_t>(n) != CSaveSlots::kRecordSize) return ESlotProblem::UnterminatedText;
     auto record = std::make_unique<GameState>();
-    std::memcpy(record.get(), buffer.get(), CSaveSlots::kRecordSize);
+    const CFileReadResult read = ReadFileGuarded(kPath, record.get(), CSaveSlots::kRecordSize);
+    if (read.state == EFileRead::Missing) return ESlotProblem::Empty;
+    if (read.ExistsUnread()) {
+        ReportUnreadFile("クイックセーブ", kPath, read);
+        return ESlotProblem::Unreadable;
+    }
+    if (read.size != CSaveSlots::kRecordSize || read.longer) return ESlotProblem::UnterminatedText;
     const ESlotProblem problem = CSaveSlots::ValidateRecord(*record);
     if (problem == ESlotProblem::None) std::memcpy(&out, record.get(), CSaveSlots::kRecordSize);
     return problem;

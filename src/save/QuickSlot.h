@@ -15,6 +15,7 @@ class CQuickSlot {
     static bool Save(const GameState& live);
     // Reads and checks the record: None, with the record copied into `out`, when it can be loaded; Empty
     // when there is no quick save; another problem when the file is damaged (a file of another length
-    // reports UnterminatedText). `out` is untouched unless the answer is None.
+    // reports UnterminatedText); Unreadable, after saying why, when it exists but cannot be read. `out`
+    // is untouched unless the answer is None.
     static ESlotProblem Read(GameState& out);
 };

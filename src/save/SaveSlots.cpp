@@ -7,6 +7,7 @@
 #include "base/System.h"
 #include "resources/File.h"
 #include "resources/PathLookup.h"
+#include "story/ScriptBlocks.h"
 #include "story/ScriptReader.h"
 
 namespace {
@@ -58,6 +59,30 @@ int32_t ScriptLineCount(const char* name) {
     return reader->LineCount();
 }
 
+// Whether a pick of every option of the pending choice lands somewhere. A script target must open; a
+// label must be found by the search the jump itself makes: from the line after the #select line (the
+// loaded story stands before it and steps over it), forward to the end or an #end, then once from the
+// start.
+bool ChoiceTargetsFound(const GameState& s) {
+    if (!s.choicePending) return true;
+    for (int i = 0; i < s.choiceCount; ++i) {
+        const char* target = s.choiceTarget[i];
+        if (target[0] == '\0') return false;
+        if (!s.choiceToLabel) {
+            if (ScriptLineCount(target) < 0) return false;
+            continue;
+        }
+        auto reader = std::make_unique<CScriptReader>();
+        if (!reader->Open(s.scriptName)) return false;
+        reader->SeekToLine(s.scriptLine);
+        auto scratch = std::make_unique<CScriptLine>();
+        reader->ReadLine(*scratch);
+        int32_t linesRead = 0;
+        if (!SearchLabel(*reader, *scratch, target, linesRead)) return false;
+    }
+    return true;
+}
+
 // The commands that leave the story for another scene may stand one line past the script's last
 // (#ending resumes after itself).
 constexpr int32_t kLinePastEnd = 1;
@@ -71,11 +96,15 @@ CSaveSlots::CSaveSlots() : m_Slots(std::make_unique<GameState[]>(kSlotCount)) {
 void CSaveSlots::ReadSlots() {
     for (int k = 0; k < kSlotCount; ++k) m_Slots[k].Reset();
     m_Dirty = false;
-    std::error_code ec;
-    m_FileExisted = std::filesystem::exists(kPath, ec);
-    // Only a regular file is read (a pipe in its place would never end).
-    const long n = IsRegularFile(kPath) ? ReadFilePrefix(kPath, m_Slots.get(), kFileSize) : -1;
-    const size_t bytes = n > 0 ? static_cast<size_t>(n) : 0;
+    const CFileReadResult read = ReadFileGuarded(kPath, m_Slots.get(), kFileSize);
+    m_FileExisted = read.state != EFileRead::Missing;
+    m_FileUnread = read.ExistsUnread();
+    if (m_FileUnread) {
+        // Whatever a failed read left in the slots is not a game.
+        for (int k = 0; k < kSlotCount; ++k) m_Slots[k].Reset();
+        ReportUnreadFile("セーブデータ", kPath, read);
+    }
+    const size_t bytes = read.size;
     const size_t whole = bytes / kRecordSize;
     if (whole < kSlotCount && bytes % kRecordSize != 0) m_Slots[whole].Reset();
     m_FileComplete = bytes == kFileSize;
@@ -83,7 +112,8 @@ void CSaveSlots::ReadSlots() {
 
 bool CSaveSlots::WriteSlots() {
     EnsureFolder(kFolder);
-    if (!WriteFileAtomically(kPath, m_Slots.get(), kFileSize)) {
+    // A file that could not be read holds saves this set does not know: writing would lose them.
+    if (m_FileUnread || !WriteFileAtomically(kPath, m_Slots.get(), kFileSize)) {
         MessageBoxU8("セーブデータの書き込みに失敗しました。", "アプリケーションエラー");
         return false;
     }
@@ -117,13 +147,22 @@ void CSaveSlots::StampRecord(const GameState& live, GameState& slot) {
 
 bool CSaveSlots::SaveAndWrite(const GameState& live, int k) {
     if (!ValidIndex(k)) return false;
+    // What the file holds, to go back to when it cannot be written: the screen shows what is on disk.
+    auto before = std::make_unique<GameState>();
+    std::memcpy(before.get(), &m_Slots[k], kRecordSize);
+    uint8_t newest[kSlotCount];
+    for (int i = 0; i < kSlotCount; ++i) newest[i] = m_Slots[i].slotNewest;
+    const bool dirty = m_Dirty;
     SaveToSlot(live, k);
-    return WriteSlots();
+    if (WriteSlots()) return true;
+    std::memcpy(&m_Slots[k], before.get(), kRecordSize);
+    for (int i = 0; i < kSlotCount; ++i) m_Slots[i].slotNewest = newest[i];
+    m_Dirty = dirty;
+    return false;
 }
 
 bool CSaveSlots::WriteOnClose() {
-    std::error_code ec;
-    if (m_Dirty || !std::filesystem::exists(kPath, ec)) return WriteSlots();
+    if (m_Dirty || !m_FileExisted) return WriteSlots();
     return true;
 }
 
@@ -133,7 +172,8 @@ ESlotProblem CSaveSlots::ValidateSlot(int k) const {
 }
 
 ESlotProblem CSaveSlots::ValidateRecord(const GameState& s) {
-    if (s.slotUsed != 1) return ESlotProblem::Empty;
+    if (s.slotUsed == 0) return ESlotProblem::Empty;
+    if (s.slotUsed != 1) return ESlotProblem::BadFlagByte;
     if (!TextsTerminated(s)) return ESlotProblem::UnterminatedText;
     if (!ZeroOrOne(s.layerShown) || !ZeroOrOne(s.layerAlpha) || !ZeroOrOne(s.channelLooping) ||
         !ZeroOrOne(s.callUsed) || s.choicePending > 1 || s.choiceToLabel > 1)
@@ -159,6 +199,7 @@ ESlotProblem CSaveSlots::ValidateRecord(const GameState& s) {
         if (callerLines < 0) return ESlotProblem::MissingScript;
         if (s.callLine[i] < 0 || s.callLine[i] > callerLines) return ESlotProblem::BadLine;
     }
+    if (!ChoiceTargetsFound(s)) return ESlotProblem::MissingTarget;
     return ESlotProblem::None;
 }
 

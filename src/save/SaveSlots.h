@@ -17,7 +17,7 @@
 // Why a slot cannot be loaded.
 enum class ESlotProblem {
     None,
-    Empty,             // slotUsed is not set: there is no game in the slot
+    Empty,             // slotUsed is 0: there is no game in the slot (any value but 0 or 1 is damage)
     UnterminatedText,  // a text field does not end within its field
     BadFlagByte,       // a byte that holds 0 or 1 holds something else
     BadCallStack,      // the return stack's entries are not one unbroken run from the first
@@ -26,6 +26,8 @@ enum class ESlotProblem {
     BadChannel,        // a sound recorded on a channel that never records one
     MissingScript,     // the current script or a caller's script cannot be opened
     BadLine,           // a line position outside its script
+    MissingTarget,     // an option of the pending choice names a script or label that is not there
+    Unreadable,        // the file exists but could not be read (the reason has been shown)
 };
 
 class CSaveSlots {
@@ -42,10 +44,13 @@ class CSaveSlots {
     CSaveSlots& operator=(const CSaveSlots&) = delete;
 
     // Every slot is set to the values of a new game, then the file's whole records are read into the
-    // slots in order. A missing or unreadable file leaves every slot empty; a short one fills the slots
-    // its whole records cover (a record cut short stays empty: half of it would be a damaged game).
+    // slots in order. A missing file leaves every slot empty; a short one fills the slots its whole
+    // records cover (a record cut short stays empty: half of it would be a damaged game). A file that
+    // exists but cannot be read whole leaves every slot empty, says so ("セーブデータ（sav/savedata.sav）
+    // を読み込めませんでした。" with the reason) and is never written over (see WriteSlots).
     void ReadSlots();
-    // Creates "sav" when missing and writes the 30 records atomically. On failure shows
+    // Creates "sav" when missing and writes the 30 records atomically; refused when the file could not
+    // be read. On failure shows
     // "セーブデータの書き込みに失敗しました。" (caption "アプリケーションエラー"), leaves the old file as it
     // was, and answers false.
     bool WriteSlots();
@@ -59,7 +64,8 @@ class CSaveSlots {
     // date of the save and the scriptLine rule, marked used and newest.
     static void StampRecord(const GameState& live, GameState& record);
     // SaveToSlot, then WriteSlots at once, so that the save survives a crash before the screen closes.
-    // Answers whether the file was written (the failure's message is shown).
+    // Answers whether the file was written; when it was not (the failure's message is shown), the
+    // slots are put back as they were, so that they show what the file holds.
     bool SaveAndWrite(const GameState& live, int k);
     // What the save screen calls when it closes: writes when a save of this visit is not in the file
     // yet, or when there is no file at all (a fresh installation gets its 30 empty slots). A file that
@@ -67,7 +73,8 @@ class CSaveSlots {
     // write was needed and failed.
     bool WriteOnClose();
 
-    // Checks slot k for a game that can be loaded (see ESlotProblem). The scripts it names must open.
+    // Checks slot k for a game that can be loaded (see ESlotProblem). The scripts it names must open,
+    // and every option of a pending choice must lead somewhere.
     ESlotProblem ValidateSlot(int k) const;
     static ESlotProblem ValidateRecord(const GameState& record);
     // The load screen's choice of slot k: when the slot passes ValidateSlot, copies all of it (header
@@ -85,10 +92,14 @@ class CSaveSlots {
     bool FileExisted() const { return m_FileExisted; }
     // The file held all 30 records.
     bool FileComplete() const { return m_FileComplete; }
+    // The file exists but could not be read (no permission, a read error, not a regular file): it is
+    // never written over.
+    bool FileUnread() const { return m_FileUnread; }
 
   private:
     std::unique_ptr<GameState[]> m_Slots;
     bool m_Dirty = false;
     bool m_FileExisted = false;
     bool m_FileComplete = false;
+    bool m_FileUnread = false;
 };

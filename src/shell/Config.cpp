@@ -4,7 +4,6 @@
 
 #include "base/AtomicFile.h"
 #include "base/System.h"
-#include "resources/PathLookup.h"
 
 namespace {
 const char* const kFolder = "sav";
@@ -65,15 +64,18 @@ ConfigRecord Config::Normalise(const ConfigRecord& in) {
 
 void Config::Load() {
     ConfigRecord r = Defaults();
-    long n = IsRegularFile(kPath) ? ReadFilePrefix(kPath, &r, sizeof r) : -1;
+    const CFileReadResult read = ReadFileGuarded(kPath, &r, sizeof r);
     // The bytes read are the settings, the rest stays at the defaults; then every field is brought into
     // range, and the record written back at the end holds what was used.
-    m_Record = n < 0 ? Defaults() : Normalise(r);
+    m_Record = read.state == EFileRead::Read ? Normalise(r) : Defaults();
+    m_FileUnread = read.ExistsUnread();
+    if (m_FileUnread) ReportUnreadFile("コンフィング", kPath, read);
 }
 
 bool Config::Save() {
     EnsureFolder(kFolder);
-    if (!WriteFileAtomically(kPath, &m_Record, sizeof m_Record)) {
+    // A file that could not be read is the player's: the settings of this run do not replace it.
+    if (m_FileUnread || !WriteFileAtomically(kPath, &m_Record, sizeof m_Record)) {
         MessageBoxU8("コンフィングのセーブに失敗しました。\n設定が保存されません。",
                      "アプリケーションエラー");
         return false;

@@ -38,6 +38,7 @@ class Config {
     Config() : m_Record(Defaults()) {}
     // Reads the file; a missing file gives the defaults, a short one keeps the defaults after the bytes read.
     // The record read is then brought into range (Normalise), so a damaged file cannot reach the game.
+    // A file that exists but cannot be read gives the defaults, says so, and is not written over.
     void Load();
     // Writes the file (creating "sav"); on failure shows the message and the program goes on.
     // Returns whether it was written.
@@ -56,6 +57,7 @@ class Config {
 
   private:
     ConfigRecord m_Record;
+    bool m_FileUnread = false;
 };
 
 // The message window's character delay for a text-speed setting (0 means instant).

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "base/AtomicFile.h"
+#include "base/System.h"
 
 namespace {
 
@@ -31,9 +32,11 @@ const char* ScalingName(EScaling s) {
 
 bool CEngineSettings::Load(const std::string& path) {
     auto buffer = std::make_unique<char[]>(kMaxFileSize);
-    const long n = ReadFilePrefix(path, buffer.get(), kMaxFileSize);
-    if (n < 0) return false;
-    Parse(std::string(buffer.get(), static_cast<size_t>(n)));
+    const CFileReadResult read = ReadFileGuarded(path, buffer.get(), kMaxFileSize);
+    m_FileUnread = read.ExistsUnread();
+    if (m_FileUnread) ReportUnreadFile("Tovelの設定", path, read);
+    if (read.state != EFileRead::Read) return false;
+    Parse(std::string(buffer.get(), read.size));
     return true;
 }
 
@@ -89,5 +92,10 @@ std::string CEngineSettings::Text() const {
 bool CEngineSettings::Save(const std::string& path) const {
     EnsureFolder("sav");
     const std::string t = Text();
-    return WriteFileAtomically(path, t.data(), t.size());
+    // A file that could not be read is the player's own: it is not written over.
+    if (m_FileUnread || !WriteFileAtomically(path, t.data(), t.size())) {
+        MessageBoxU8("Tovelの設定（" + path + "）の保存に失敗しました。", "アプリケーションエラー");
+        return false;
+    }
+    return true;
 }

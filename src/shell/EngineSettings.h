@@ -21,17 +21,20 @@ struct CEngineSettings {
     // scaling: sharp, smooth or pixel (how the picture fills a larger window or the full screen).
     EScaling scaling = EScaling::Sharp;
 
-    // Reads the file over the defaults; false when there is none (the defaults stay).
+    // Reads the file over the defaults (its first 64 KiB); false when there is none (the defaults
+    // stay). A file that exists but cannot be read is reported, and Save then leaves it alone.
     bool Load(const std::string& path = kPath);
     // Parses the text of the file over the current values (tests give their own text).
     void Parse(const std::string& text);
     // The file's text for the current values.
     std::string Text() const;
-    // Writes the file atomically (creating "sav"); false when it could not be written.
+    // Writes the file atomically (creating "sav"); false, after saying so ("Tovelの設定（sav/tovel.ini）の
+    // 保存に失敗しました。"), when it could not be written.
     bool Save(const std::string& path = kPath) const;
 
     bool operator==(const CEngineSettings&) const = default;
 
   private:
     std::vector<std::pair<std::string, std::string>> m_Unknown;
+    bool m_FileUnread = false;
 };

@@ -28,10 +28,11 @@ int FullScreenDepthOf(int mode) {
 
 CPlayerKeys::CPlayerKeys(CApplication* app) : m_App(app) {
     m_FileExisted = m_Settings.Load();
+    // What the file holds: the file is written back at the end when the settings differ from it.
+    m_Read = m_Settings;
     // A game configured for full screen names the depth to come back to.
     const int configured = FullScreenDepthOf(m_App->GetConfig().Record().screenMode);
     if (configured == 16 || configured == 24 || configured == 32) m_Settings.fullScreenDepth = configured;
-    m_Read = m_Settings;
     if (CMainWindow* w = m_App->MainWindow()) w->Platform().SetScaling(m_Settings.scaling);
 }
 
@@ -167,6 +168,7 @@ bool CPlayerKeys::QuickLoad() {
         Notice("クイックセーブがありません");
         return false;
     }
+    if (problem == ESlotProblem::Unreadable) return false;  // the reader has said why
     if (problem != ESlotProblem::None) {
         MessageBoxU8("セーブデータが壊れているため、ロードできません。", "エラー", EMsgBoxButtons::Ok,
                      EMsgBoxIcon::None, true);

@@ -18,12 +18,14 @@ void CReadMarks::Clear() {
 }
 
 void CReadMarks::LoadReadMarks() {
-    const long n = ReadFilePrefix(kPath, m_Record.get(), kSize);
-    if (n < 0) {
-        Clear();  // no file: nothing read
+    const CFileReadResult read = ReadFileGuarded(kPath, m_Record.get(), kSize);
+    m_FileUnread = read.ExistsUnread();
+    if (read.state != EFileRead::Read) {
+        Clear();  // no file, or none that could be read: nothing read
+        if (m_FileUnread) ReportUnreadFile("即読データ", kPath, read);
         return;
     }
-    LoadFrom(m_Record.get(), static_cast<size_t>(n));
+    LoadFrom(m_Record.get(), read.size);
 }
 
 void CReadMarks::LoadFrom(const uint8_t* bytes, size_t size) {
@@ -60,7 +62,8 @@ void CReadMarks::DropEntry(int entry) {
 
 bool CReadMarks::SaveReadMarks() const {
     EnsureFolder(kFolder);
-    if (!WriteFileAtomically(kPath, m_Record.get(), kSize)) {
+    // A file that could not be read holds marks this record does not: it is not written over.
+    if (m_FileUnread || !WriteFileAtomically(kPath, m_Record.get(), kSize)) {
         MessageBoxU8("即読データのセーブに失敗しました。", "アプリケーションエラー");
         return false;
     }

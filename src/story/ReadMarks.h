@@ -37,7 +37,9 @@ class CReadMarks {
     CReadMarks(const CReadMarks&) = delete;
     CReadMarks& operator=(const CReadMarks&) = delete;
 
-    // Reads the file; a missing file leaves nothing read. A short, long or damaged file is taken as far
+    // Reads the file; a missing file leaves nothing read. A file that exists but cannot be read (no
+    // permission, a read error, not a regular file) leaves nothing read, says so, and is never written
+    // over. A short, long or damaged file is taken as far
     // as it is sound: an entry is kept only when its used byte, name and line bits were all read, its
     // used byte is 1, its name is terminated within 80 bytes, not empty and not a repeat of an earlier
     // entry's. Every other entry is dropped (cleared).
@@ -72,6 +74,7 @@ class CReadMarks {
     void DropEntry(int entry);
 
     std::unique_ptr<uint8_t[]> m_Record;
+    bool m_FileUnread = false;
     std::unordered_map<std::string, int> m_Index;  // name -> entry of every used entry
     int m_NextFree = 0;                            // no free entry lies below it
     // The entry marked last and its name.

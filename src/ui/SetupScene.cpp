@@ -130,9 +130,7 @@ std::string LabelFile(int row) {
 
 CSetupScene::CSetupScene(CApplication* app) : CTimedScene(app) {
     m_Copy = app->GetConfig().Get();
-    m_OpenMusic = m_Copy.musicVolume;
-    m_OpenEffects = m_Copy.effectsVolume;
-    m_OpenVoice = m_Copy.voiceVolume;
+    m_Opened = m_Copy;
     // Leaving for the title, saving, loading or opening the screen again would pull the ground from
     // under it.
     CMenuStates menus = CurrentMenus(*app);
@@ -336,13 +334,13 @@ void CSetupScene::RunSequence() {
             SetState(42);
             break;
         case 50: {
+            // Cancel puts back every setting as it was when the screen opened, the defaults row's too.
             ConfigRecord& record = m_App->GetConfig().Record();
-            record.effectsVolume = m_OpenEffects;
-            record.voiceVolume = m_OpenVoice;
+            record = m_Opened;
             if (CSoundManager* sound = m_App->Sound()) {
-                sound->SetMusicVolume(m_OpenMusic);
-                sound->SetEffectVolume(m_OpenEffects);
-                sound->SetVoiceVolume(m_OpenVoice);
+                sound->SetMusicVolume(record.musicVolume);
+                sound->SetEffectVolume(record.effectsVolume);
+                sound->SetVoiceVolume(record.voiceVolume);
             }
             m_App->PlaySound(kLeaving, false, 0, 0);
             ShowHelpLine(0);
@@ -498,8 +496,17 @@ void CSetupScene::OnLButtonDown(HWindow, int x, int y) {
         if (!RowVisible(row, m_Scroll)) continue;
         if (row == kDefaultsRow) {
             if (!Inside(kLabelLayer + row, x, y)) continue;
-            m_App->GetConfig().Record() = Config::Defaults();
+            // The defaults are chosen as the rows would choose them: in the copy that OK hands over,
+            // the volumes heard at once and the effects and voice volumes written through.
             m_Copy = Config::Defaults();
+            ConfigRecord& record = m_App->GetConfig().Record();
+            record.effectsVolume = m_Copy.effectsVolume;
+            record.voiceVolume = m_Copy.voiceVolume;
+            if (CSoundManager* sound = m_App->Sound()) {
+                sound->SetMusicVolume(m_Copy.musicVolume);
+                sound->SetEffectVolume(m_Copy.effectsVolume);
+                sound->SetVoiceVolume(m_Copy.voiceVolume);
+            }
             DrawPreview();
             m_App->PlaySound(kValueClick, false, 0, 0);
             RedrawRows();

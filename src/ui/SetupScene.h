@@ -1,8 +1,9 @@
 #pragma once
 // The setup screen (SceneId 6), opened over any screen as the setup overlay: twelve rows of settings in
 // a list that scrolls by whole rows, eight at a time, a help line for whatever the pointer is over, and
-// OK and Cancel. The rows edit a copy of the settings that OK hands to the application; the volumes are
-// heard at once, and the effects and voice volumes are written through at once (Cancel puts them back).
+// OK and Cancel. The rows (the defaults row too) edit a copy of the settings that OK hands to the
+// application; the volumes are heard at once, and the effects and voice volumes are written through at
+// once. Cancel puts back every setting as it was when the screen opened.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -75,7 +76,8 @@ class CSetupScene : public CTimedScene<CSetupScene> {
     void RestoreFrameFlags();
 
     ConfigRecord m_Copy{};
-    int32_t m_OpenMusic = 0, m_OpenEffects = 0, m_OpenVoice = 0;
+    // The settings when the screen opened: what Cancel puts back.
+    ConfigRecord m_Opened{};
     int m_Scroll = 0;
     std::array<CArrow, 2> m_Arrow{};
     int m_ButtonHover = 0;

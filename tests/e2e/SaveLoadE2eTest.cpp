@@ -190,6 +190,57 @@ TEST_P(SaveLoadE2e, ASaveFromTheMenuBarLoadsFromTheMainMenuAfterARestart) {
     fs::current_path(cwd);
 }
 
+// A save that cannot be written (the slot file is read-only) says so, and the row goes on showing what
+// the file holds: no date of the save that failed, no "new" mark.
+TEST_P(SaveLoadE2e, AFailedSaveShowsTheSlotAsTheFileHoldsIt) {
+    const int depth = GetParam();
+    const std::vector<std::string> options = {"--frame-ms",          "33",     "--depth",
+                                              std::to_string(depth), "--date", "2025-03-05 09:04"};
+    CGameCopy game(TOVEL_DEMO_DIR);
+    const fs::path dir = game.Path();
+    fs::create_directories(dir / "sav");
+    const std::string empty(30u * 312580u, '\0');
+    WriteFileBytes(dir / "sav/savedata.sav", empty);
+    fs::permissions(dir / "sav/savedata.sav", fs::perms::owner_read | fs::perms::group_read);
+    const std::string save = (dir / "save.png").string(), after = (dir / "after.png").string();
+    std::string in = IntoTheStory();
+    in += "32500 menu 40003\n";
+    in += "34000 move " + std::to_string(kPageX) + " " + std::to_string(kPageY) + "\n";
+    in += "34400 move " + std::to_string(kRowX) + " " + std::to_string(kRowY) + "\n";
+    in += "34900 lclick " + std::to_string(kRowX) + " " + std::to_string(kRowY) + "\n";
+    in += "35300 move 500 290\n35700 shot " + save + "\n35800 rclick 500 290\n37500 shot " + after +
+          "\n38000 quit\n";
+    const CPlayResult run = RunTovelPlay(dir, in, options);
+    ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+    int failures = 0;
+    for (const std::string& e : run.Events("msgbox"))
+        failures += CPlayResult::StrField(e, "text") == "セーブデータの書き込みに失敗しました。";
+    EXPECT_EQ(failures, 1);
+    fs::permissions(dir / "sav/savedata.sav", fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(ReadFileBytes(dir / "sav/savedata.sav"), empty);
+    const CShot shot(save);
+    ASSERT_TRUE(shot.Ok());
+    const fs::path cwd = fs::current_path();
+    fs::current_path(dir);
+    // The date cells hold the hyphens of an empty slot, not 3 5 9 4.
+    CBmpImage hyphen;
+    ASSERT_TRUE(hyphen.Load("interface/data/b_hyphen.bmp"));
+    for (int x : {280, 354, 426, 497}) {
+        const CDigitMatch h = MatchDigit(shot, hyphen, x, 118 + kRowDy);
+        EXPECT_GT(h.covered, 0.95) << x;
+    }
+    struct {
+        int digit, x;
+    } ones[] = {{3, 280}, {5, 354}, {9, 426}, {4, 497}};
+    for (const auto& o : ones) {
+        CBmpImage digit;
+        ASSERT_TRUE(digit.Load("interface/data/b_" + std::to_string(o.digit) + ".bmp"));
+        const CDigitMatch m = MatchDigit(shot, digit, o.x, 118 + kRowDy);
+        EXPECT_TRUE(m.covered < 0.9 || m.stray > m.glyph / 5) << o.digit;
+    }
+    fs::current_path(cwd);
+}
+
 INSTANTIATE_TEST_SUITE_P(Depths, SaveLoadE2e, ::testing::Values(32, 16));
 
 }  // namespace

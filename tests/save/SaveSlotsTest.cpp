@@ -12,6 +12,7 @@
 #include "resources/File.h"
 #include "save/SaveSlots.h"
 #include "story/GameState.h"
+#include "support/ChildRun.h"
 #include "support/TestPlatform.h"
 
 namespace fs = std::filesystem;
@@ -80,7 +81,7 @@ TEST_F(SaveSlotsTest, AFreshInstallationHasThirtyEmptySlotsAndLeavingCreatesTheF
     ASSERT_EQ(bytes.size(), 30u * 312580u);
     for (int k = 0; k < CSaveSlots::kSlotCount; ++k)
         EXPECT_EQ(std::memcmp(bytes.data() + kRecord * k, fresh.get(), kRecord), 0) << k;
-    EXPECT_FALSE(fs::exists(std::string(CSaveSlots::kPath) + ".tmp"));
+    EXPECT_TRUE(NoTemporaryInSav());
     EXPECT_TRUE(platform.MessageBoxes().empty());
     // A second visit that saves nothing leaves the file as it is.
     const auto written = fs::last_write_time(CSaveSlots::kPath);
@@ -212,7 +213,7 @@ TEST_F(SaveSlotsTest, ASaveIsInTheFileBeforeTheScreenCloses) {
     EXPECT_EQ(read.Slot(4).slotNewest, 1);
     EXPECT_EQ(read.Slot(4).vars[1], 3);
     EXPECT_STREQ(read.Slot(4).windowText, live->windowText);
-    EXPECT_FALSE(fs::exists(std::string(CSaveSlots::kPath) + ".tmp"));
+    EXPECT_TRUE(NoTemporaryInSav());
 }
 
 TEST_F(SaveSlotsTest, AFailedWriteShowsTheMessageAndKeepsThePreviousFile) {
@@ -221,8 +222,8 @@ TEST_F(SaveSlotsTest, AFailedWriteShowsTheMessageAndKeepsThePreviousFile) {
         const char* name;
         std::function<void()> block;
     } cases[] = {
-        // The temporary file cannot be made (a folder stands in its place); the old file stays.
-        {"temporary", [] { fs::create_directories(std::string(CSaveSlots::kPath) + ".tmp"); }},
+        // The old file is read-only for the game; it stays.
+        {"read-only", [] { fs::permissions(CSaveSlots::kPath, fs::perms::owner_read); }},
         // The slot file itself is a folder: the rename over it fails.
         {"target", [] { fs::create_directories(std::string(CSaveSlots::kPath) + "/x"); }},
         // "sav" is a plain file: nothing can be made in it.
@@ -233,7 +234,7 @@ TEST_F(SaveSlotsTest, AFailedWriteShowsTheMessageAndKeepsThePreviousFile) {
         std::error_code ec;
         fs::remove_all(CSaveSlots::kFolder, ec);
         std::string previous;
-        if (std::string(c.name) == "temporary") {
+        if (std::string(c.name) == "read-only") {
             CSaveSlots first;
             first.ReadSlots();
             ASSERT_TRUE(first.SaveAndWrite(*live, 0));
@@ -249,19 +250,23 @@ TEST_F(SaveSlotsTest, AFailedWriteShowsTheMessageAndKeepsThePreviousFile) {
         live->vars[1] = 9;
         EXPECT_FALSE(slots.SaveAndWrite(*live, 5));
         EXPECT_EQ(MessagesWith("アプリケーションエラー", failure), shown + 1);
-        EXPECT_TRUE(slots.Dirty());  // the save is still only in memory
-        EXPECT_EQ(slots.Slot(5).vars[1], 9);
+        // The slots show what the file holds: the save that failed is not among them.
+        EXPECT_FALSE(slots.Dirty());
+        EXPECT_EQ(slots.Slot(5).slotUsed, 0);
         if (!previous.empty()) {
             EXPECT_EQ(ReadFileBytes(CSaveSlots::kPath), previous);
         }
         if (!folderBefore.empty()) {
             EXPECT_EQ(ReadFileBytes(CSaveSlots::kFolder), folderBefore);
         }
-        // Closing the screen tries once more and says so again.
-        EXPECT_FALSE(slots.WriteOnClose());
-        EXPECT_EQ(MessagesWith("アプリケーションエラー", failure), shown + 2);
+        // Closing the screen writes only where there was no file at all (the thirty empty slots of a
+        // fresh installation), and says so again when that fails.
+        const bool none = std::string(c.name) == "folder";
+        EXPECT_EQ(slots.WriteOnClose(), !none);
+        EXPECT_EQ(MessagesWith("アプリケーションエラー", failure), shown + (none ? 2 : 1));
         if (!previous.empty()) {
             EXPECT_EQ(ReadFileBytes(CSaveSlots::kPath), previous);
+            fs::permissions(CSaveSlots::kPath, fs::perms::owner_read | fs::perms::owner_write);
         }
         live->vars[1] = 3;
     }
@@ -313,6 +318,9 @@ TEST_F(SaveSlotsTest, ADamagedSlotIsRefusedAndTheLiveRecordStays) {
         {"sound recorded on channel 0", [](GameState& s) { s.channelLooping[0] = 1; }},
         {"sound recorded on channel 11", [](GameState& s) { s.channelLooping[11] = 1; }},
         {"looping byte 7", [](GameState& s) { s.channelLooping[2] = 7; }},
+        // Anything but 0 (empty) or 1 in the used byte is damage, not a game.
+        {"used byte 2", [](GameState& s) { s.slotUsed = 2; }},
+        {"used byte 255", [](GameState& s) { s.slotUsed = 255; }},
     };
     const std::string refusal = "セーブデータが壊れているため、ロードできません。";
     for (const auto& c : cases) {
@@ -356,6 +364,7 @@ TEST_F(SaveSlotsTest, AGoodSlotLoadsWholeHeaderIncluded) {
     live->callLine[0] = 3;  // one line of sub.txt is the last
     live->choicePending = 1;
     live->choiceCount = 6;
+    for (int i = 0; i < 6; ++i) GameState::CopyField(live->choiceTarget[i], "scr/sub.txt");
     const int32_t lines[] = {0, 5, 10, 11};  // from the start to one past the last line
     for (int32_t line : lines) {
         SCOPED_TRACE(line);
@@ -430,28 +439,153 @@ TEST_F(SaveSlotsTest, AShortFileFillsWholeSlotsAndIsNotOverwrittenByAVisitThatSa
     EXPECT_EQ(read.Slot(20).slotNewest, 1);
 }
 
-TEST_F(SaveSlotsTest, AnUnreadableFileIsEmptySlotsAndStaysUntilASave) {
-    // A folder or a pipe in the file's place: never read (a pipe would wait for ever), never replaced
-    // by a visit that saves nothing.
-    for (const bool pipe : {false, true}) {
-        SCOPED_TRACE(pipe ? "pipe" : "folder");
+TEST_F(SaveSlotsTest, AFileThatCannotBeReadIsReportedAndNeverReplaced) {
+    // A folder or a pipe in the file's place, a loop of links: never read (a pipe would wait for
+    // ever), reported, and never replaced, neither by a visit that saves nothing nor by a save.
+    const std::string unread = "を読み込めませんでした";
+    const std::string failure = "セーブデータの書き込みに失敗しました。";
+    for (const char* what : {"folder", "pipe", "link loop"}) {
+        SCOPED_TRACE(what);
         std::error_code ec;
         fs::remove_all(CSaveSlots::kFolder, ec);
         fs::create_directories(CSaveSlots::kFolder);
-        if (pipe)
+        const std::string w = what;
+        if (w == "pipe") {
             ASSERT_EQ(::mkfifo(CSaveSlots::kPath, 0644), 0);
-        else
-            fs::create_directories(CSaveSlots::kPath);
+        }
+        if (w == "folder") fs::create_directories(CSaveSlots::kPath);
+        if (w == "link loop") {
+            fs::create_symlink("savedata.sav", CSaveSlots::kPath);  // a link to itself
+        }
+        const size_t boxes = platform.MessageBoxes().size();
+        const int failures = MessagesWith("アプリケーションエラー", failure);
         CSaveSlots slots;
         slots.ReadSlots();
         EXPECT_TRUE(slots.FileExisted());
+        EXPECT_TRUE(slots.FileUnread());
         EXPECT_FALSE(slots.FileComplete());
         for (int k = 0; k < CSaveSlots::kSlotCount; ++k) EXPECT_EQ(slots.Slot(k).slotUsed, 0);
+        ASSERT_EQ(platform.MessageBoxes().size(), boxes + 1);
+        EXPECT_NE(platform.MessageBoxes().back().text.find(unread), std::string::npos);
+        EXPECT_NE(platform.MessageBoxes().back().text.find(CSaveSlots::kPath), std::string::npos);
         EXPECT_TRUE(slots.WriteOnClose());
-        EXPECT_EQ(fs::status(CSaveSlots::kPath).type(),
-                  pipe ? fs::file_type::fifo : fs::file_type::directory);
+        EXPECT_FALSE(slots.SaveAndWrite(*live, 3));
+        EXPECT_EQ(MessagesWith("アプリケーションエラー", failure), failures + 1);
+        EXPECT_EQ(slots.Slot(3).slotUsed, 0);  // the screen shows what the file holds: nothing known
+        EXPECT_TRUE(slots.WriteOnClose());
+        const fs::file_status st = fs::symlink_status(CSaveSlots::kPath);
+        EXPECT_EQ(st.type(), w == "pipe"     ? fs::file_type::fifo
+                             : w == "folder" ? fs::file_type::directory
+                                             : fs::file_type::symlink);
     }
-    EXPECT_TRUE(platform.MessageBoxes().empty());
+}
+
+// A file that cannot be read holds saves: it is reported and never replaced by the thirty slots of
+// this visit. A read error (here: a link to a file whose reads fail, /proc/self/mem at offset 0) and a
+// file without read permission, which the superuser reads all the same: that case runs in a child that
+// has given up the superuser's rights.
+TEST_F(SaveSlotsTest, AnUnreadableFileKeepsEverySave) {
+    const std::string unread = "を読み込めませんでした";
+    auto readAndSave = [&] {
+        const size_t boxes = platform.MessageBoxes().size();
+        CSaveSlots slots;
+        slots.ReadSlots();
+        if (!slots.FileUnread() || slots.Slot(0).slotUsed != 0) return 10;
+        if (platform.MessageBoxes().size() != boxes + 1 ||
+            platform.MessageBoxes().back().text.find(unread) == std::string::npos)
+            return 11;
+        if (slots.SaveAndWrite(*live, 0)) return 12;
+        if (!slots.WriteOnClose()) return 13;
+        return platform.MessageBoxes().size() == boxes + 2 ? 0 : 14;  // and the write failure
+    };
+    fs::create_directories(CSaveSlots::kFolder);
+    fs::create_symlink("/proc/self/mem", CSaveSlots::kPath);
+    EXPECT_EQ(readAndSave(), 0) << "read error";
+    fs::remove(CSaveSlots::kPath);
+
+    {
+        CSaveSlots slots;
+        slots.ReadSlots();
+        for (int k = 0; k < CSaveSlots::kSlotCount; ++k) slots.SaveToSlot(*live, k);
+        ASSERT_TRUE(slots.WriteSlots());
+    }
+    const std::string before = ReadFileBytes(CSaveSlots::kPath);
+    // Writable but not readable, in folders open to all: the writer alone would replace it.
+    ASSERT_EQ(::chmod(CSaveSlots::kPath, 0222), 0);
+    OpenToEveryone(".");
+    OpenToEveryone(CSaveSlots::kFolder);
+    CChildLimits limits;
+    limits.otherUser = true;
+    const CChildResult child = RunChild(limits, readAndSave);
+    if (!child.ran) GTEST_SKIP() << "no unprivileged user to drop to";
+    EXPECT_EQ(child.Describe(), "exit 0") << "no read permission";
+    ASSERT_EQ(::chmod(CSaveSlots::kPath, 0644), 0);
+    EXPECT_EQ(ReadFileBytes(CSaveSlots::kPath), before);
+}
+
+// A failed write leaves the slot as the file holds it: no save is drawn that is not on disk.
+TEST_F(SaveSlotsTest, AFailedSaveLeavesTheSlotsAsTheFileHoldsThem) {
+    CSaveSlots slots;
+    slots.ReadSlots();
+    ASSERT_TRUE(slots.SaveAndWrite(*live, 2));
+    ASSERT_EQ(::chmod(CSaveSlots::kPath, 0444), 0);  // read-only for the game, whoever runs it
+    live->vars[1] = 8;
+    EXPECT_FALSE(slots.SaveAndWrite(*live, 4));
+    EXPECT_EQ(slots.Slot(4).slotUsed, 0);
+    EXPECT_EQ(slots.Slot(4).slotNewest, 0);
+    EXPECT_EQ(slots.Slot(2).slotNewest, 1);  // the "new" mark stays where the file has it
+    EXPECT_FALSE(slots.Dirty());
+    CSaveSlots disk;
+    disk.ReadSlots();
+    for (int k = 0; k < CSaveSlots::kSlotCount; ++k)
+        EXPECT_TRUE(SameRecord(disk.Slot(k), slots.Slot(k))) << k;
+    ASSERT_EQ(::chmod(CSaveSlots::kPath, 0644), 0);
+}
+
+// With a choice on screen, every option must lead somewhere when picked: a script that opens, or a
+// label that the jump's own search finds from the line after the #select line.
+TEST_F(SaveSlotsTest, AChoiceWhoseTargetIsGoneIsDamage) {
+    Write("scr/pick.txt",
+          "#label top\n"       // 0
+          "#wait 1\n"          // 1
+          "#select\n"          // 2: the save stands before it
+          "#label after\n"     // 3
+          "#end\n"             // 4
+          "#label orphan\n");  // 5: after an #end both ways: the search never reaches it
+    const struct {
+        const char* name;
+        bool toLabel;
+        const char* target;
+        ESlotProblem want;
+    } cases[] = {
+        {"label after the select", true, "after", ESlotProblem::None},
+        {"label before it (found from the start)", true, "top", ESlotProblem::None},
+        {"label past an #end", true, "orphan", ESlotProblem::MissingTarget},
+        {"label that is not there", true, "nowhere", ESlotProblem::MissingTarget},
+        {"empty label", true, "", ESlotProblem::MissingTarget},
+        {"script that exists", false, "scr/sub.txt", ESlotProblem::None},
+        {"script that is not there", false, "scr/gone.txt", ESlotProblem::MissingTarget},
+        {"empty script", false, "", ESlotProblem::MissingTarget},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto s = std::make_unique<GameState>(*live);
+        s->slotUsed = 1;
+        GameState::CopyField(s->scriptName, "scr/pick.txt");
+        s->scriptLine = 2;
+        s->windowText[0] = '\0';
+        s->choicePending = 1;
+        s->choiceToLabel = c.toLabel ? 1 : 0;
+        s->choiceCount = 2;
+        // The damage is in the second option; the first is sound.
+        GameState::CopyField(s->choiceTarget[0], c.toLabel ? "after" : "scr/sub.txt");
+        GameState::CopyField(s->choiceTarget[1], c.target);
+        EXPECT_EQ(CSaveSlots::ValidateRecord(*s), c.want);
+        // The same targets without a choice on screen are never jumped to.
+        s->choicePending = 0;
+        EXPECT_EQ(CSaveSlots::ValidateRecord(*s), ESlotProblem::None);
+    }
+    EXPECT_TRUE(platform.MessageBoxes().empty());  // the check opens scripts without the opener's message
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -177,6 +178,87 @@ TEST_F(AtomicFileTest, LinkEdgesAndFilesThatAreNoFiles) {
     EXPECT_TRUE(fs::is_directory("folder.sav"));
     EXPECT_TRUE(NoTemporaryIn("."));
     EXPECT_TRUE(NoTemporaryIn("t"));
+}
+
+// The temporary file gets a fresh name each time: whatever a crash or a player left at a temporary name
+// (the fixed name of earlier versions included) neither blocks a write nor is written through.
+TEST_F(AtomicFileTest, ATemporaryNameLeftBehindBlocksNothing) {
+    WriteFileBytes("victim", "untouched");
+    const struct {
+        const char* what;
+        std::function<void()> leave;
+    } cases[] = {
+        {"folder", [] { fs::create_directories("game.sav.tmp/inner"); }},
+        {"link to another file", [] { fs::create_symlink("victim", "game.sav.tmp"); }},
+        {"dangling link", [] { fs::create_symlink("nowhere/at/all", "game.sav.tmp"); }},
+        {"file", [] { WriteFileBytes("game.sav.tmp", "stale"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFileBytes("game.sav", "old");
+        c.leave();
+        for (const char* bytes : {"first", "second"}) {
+            ASSERT_TRUE(WriteFileAtomically("game.sav", bytes, std::strlen(bytes)));
+            EXPECT_EQ(ReadFileBytes("game.sav"), bytes);
+        }
+        EXPECT_EQ(ReadFileBytes("victim"), "untouched");
+        EXPECT_TRUE(fs::exists(fs::symlink_status("game.sav.tmp")));  // left as it was
+        fs::remove_all("game.sav.tmp");
+        EXPECT_TRUE(NoTemporaryIn("."));
+    }
+}
+
+// The guarded reader: what it reads, what it refuses, and how it tells a missing file from one that
+// exists but cannot be read.
+TEST_F(AtomicFileTest, TheGuardedReaderTellsWhatItFound) {
+    WriteFileBytes("plain", "0123456789");
+    ASSERT_EQ(::mkfifo("fifo", 0644), 0);
+    fs::create_directories("folder");
+    fs::create_symlink("plain", "link");
+    fs::create_symlink("nothing", "dangling");
+    fs::create_symlink("loop", "loop");
+    fs::create_symlink("fifo", "link-to-fifo");
+    fs::create_symlink("/proc/self/mem", "read-error");  // opens, then every read at offset 0 fails
+    WriteFileBytes("empty", "");
+    const struct {
+        const char* path;
+        size_t limit;
+        EFileRead state;
+        size_t size;
+        bool longer;
+    } cases[] = {
+        {"plain", 64, EFileRead::Read, 10, false},
+        {"plain", 10, EFileRead::Read, 10, false},
+        {"plain", 4, EFileRead::Read, 4, true},
+        {"empty", 4, EFileRead::Read, 0, false},
+        {"link", 64, EFileRead::Read, 10, false},
+        {"missing", 64, EFileRead::Missing, 0, false},
+        {"dangling", 64, EFileRead::Missing, 0, false},
+        {"fifo", 64, EFileRead::NotAFile, 0, false},
+        {"link-to-fifo", 64, EFileRead::NotAFile, 0, false},
+        {"folder", 64, EFileRead::NotAFile, 0, false},
+        {"/dev/zero", 64, EFileRead::NotAFile, 0, false},
+        {"loop", 64, EFileRead::Unreadable, 0, false},
+        {"read-error", 64, EFileRead::Unreadable, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.path) + " " + std::to_string(c.limit));
+        char buffer[64];
+        const CFileReadResult r = ReadFileGuarded(c.path, buffer, c.limit);
+        EXPECT_EQ(r.state, c.state);
+        EXPECT_EQ(r.size, c.size);
+        EXPECT_EQ(r.longer, c.longer);
+        EXPECT_EQ(r.ExistsUnread(), c.state == EFileRead::NotAFile || c.state == EFileRead::Unreadable);
+        if (c.state != EFileRead::Read) {
+            EXPECT_FALSE(ReadFailureReason(r).empty());
+        } else {
+            EXPECT_EQ(std::string(buffer, r.size), std::string("0123456789", r.size));
+        }
+    }
+    char one;
+    EXPECT_EQ(ReadFilePrefix("plain", &one, 1), 1);
+    EXPECT_EQ(ReadFilePrefix("fifo", &one, 1), -1);
+    EXPECT_EQ(ReadFailureReason(ReadFileGuarded("loop", &one, 1)), "シンボリックリンクがループしています");
 }
 
 }  // namespace

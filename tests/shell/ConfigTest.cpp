@@ -25,7 +25,7 @@ TEST_F(ConfigTest, MissingFileGivesDefaultsAndSaveCreatesFolderAndFile) {
     std::string bytes = ReadFileBytes("sav/confing.sav");
     ASSERT_EQ(bytes.size(), 40u);
     EXPECT_EQ(std::memcmp(bytes.data(), kDefaultBytes, 40), 0);
-    EXPECT_FALSE(fs::exists("sav/confing.sav.tmp"));
+    EXPECT_TRUE(NoTemporaryInSav());
     EXPECT_TRUE(platform.MessageBoxes().empty());
 }
 
@@ -189,8 +189,8 @@ TEST_F(ConfigTest, WritesGoThroughATemporaryFileSoAFailureLeavesTheOldFileWhole)
     TempDir();
     const std::string old(reinterpret_cast<const char*>(kDefaultBytes), 40);
     WriteFileBytes("sav/confing.sav", old);
-    // A folder where the temporary file would go: the write fails before the old file is touched.
-    fs::create_directories("sav/confing.sav.tmp");
+    // A file the game may not write: the write fails before the old file is touched.
+    fs::permissions("sav/confing.sav", fs::perms::owner_read);
     Config c;
     c.Record().screenMode = 32;
     EXPECT_FALSE(c.Save());
@@ -199,10 +199,10 @@ TEST_F(ConfigTest, WritesGoThroughATemporaryFileSoAFailureLeavesTheOldFileWhole)
               "コンフィングのセーブに失敗しました。\n設定が保存されません。");
     EXPECT_EQ(ReadFileBytes("sav/confing.sav"), old);
     // Once the way is free the new record replaces the old one.
-    fs::remove("sav/confing.sav.tmp");
+    fs::permissions("sav/confing.sav", fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_TRUE(c.Save());
     EXPECT_EQ(static_cast<uint8_t>(ReadFileBytes("sav/confing.sav")[0]), 32);
-    EXPECT_FALSE(fs::exists("sav/confing.sav.tmp"));
+    EXPECT_TRUE(NoTemporaryInSav());
 }
 
 TEST(ConfigSpeed, DelaysPerSetting) {

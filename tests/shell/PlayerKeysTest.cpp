@@ -321,6 +321,29 @@ TEST_F(PlayerKeysTest, TheLoopRestsOnlyAtAClickWait) {
     EXPECT_EQ(Keys().RestMs(), 0u);
 }
 
+// Started in full screen at 16 bits with a file that says 32: the depth of this run is what F11 comes
+// back to, so the file takes it when the game ends, also from the window.
+TEST_F(PlayerKeysTest, TheFullScreenDepthOfTheRunIsRemembered) {
+    EnsureFolder("sav");
+    WriteFileBytes("sav/tovel.ini", "fullscreen_depth = 32\n");
+    ConfigRecord r = Config::Defaults();
+    r.screenMode = 16;
+    WriteFileBytes("sav/confing.sav", std::string(reinterpret_cast<const char*>(&r), sizeof r));
+    platform.Display().SetFullScreenModes({16, 24, 32});
+    Start();
+    Frames(2);
+    ASSERT_EQ(app->MainWindow()->ScreenMode(), 16);
+    Key(kF11);
+    ASSERT_EQ(app->MainWindow()->ScreenMode(), 0);
+    app.reset();
+    EXPECT_NE(ReadFileBytes("sav/tovel.ini").find("fullscreen_depth = 16"), std::string::npos);
+    Start();
+    Frames(2);
+    ASSERT_EQ(app->MainWindow()->ScreenMode(), 0);
+    Key(kF11);
+    EXPECT_EQ(app->MainWindow()->ScreenMode(), 16);
+}
+
 TEST_F(PlayerKeysTest, SettingsFileIsWrittenWhenMissingOrChanged) {
     Start();
     Frames(2);

@@ -12,6 +12,8 @@
 
 #include "save/GlobalData.h"
 #include "shell/Config.h"
+#include "shell/EngineSettings.h"
+#include "story/ReadMarks.h"
 #include "support/TestPlatform.h"
 
 namespace fs = std::filesystem;
@@ -126,6 +128,30 @@ TEST_F(SavFileTest, LinksToRegularFilesAreRead) {
     g.LoadGlobalData();
     EXPECT_EQ(g.Flag(7), 1);
     EXPECT_EQ(g.Variable(3), 0);  // the file's, not the fresh calendar
+}
+
+// The engine's settings and the read marks go through the same reader: a FIFO in their place is
+// reported at once and never waited on, nor written over.
+TEST_F(SavFileTest, FifoInPlaceOfTheEngineSettingsOrTheReadMarksIsNeverWaitedOn) {
+    ASSERT_EQ(::mkfifo(CEngineSettings::kPath, 0600), 0);
+    CEngineSettings settings;
+    bool found = true;
+    EXPECT_FALSE(ReaderOpened(CEngineSettings::kPath, [&] { found = settings.Load(); }));
+    EXPECT_FALSE(found);
+    EXPECT_FALSE(settings.Save());
+    EXPECT_TRUE(fs::is_fifo(CEngineSettings::kPath));
+
+    ASSERT_EQ(::mkfifo(CReadMarks::kPath, 0600), 0);
+    auto marks = std::make_unique<CReadMarks>();
+    marks->MarkRead("scr/a.txt", 3);
+    EXPECT_FALSE(ReaderOpened(CReadMarks::kPath, [&] { marks->LoadReadMarks(); }));
+    EXPECT_EQ(marks->UsedEntries(), 0);
+    EXPECT_FALSE(marks->SaveReadMarks());
+    EXPECT_TRUE(fs::is_fifo(CReadMarks::kPath));
+    size_t said = 0;
+    for (const auto& m : platform.MessageBoxes())
+        said += m.text.find("を読み込めませんでした") != std::string::npos;
+    EXPECT_EQ(said, 2u);
 }
 
 }  // namespace

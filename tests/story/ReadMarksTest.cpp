@@ -121,7 +121,7 @@ TEST_F(ReadMarksTest, SavedFileIsTheRecordAndLoadsBack) {
     const std::string file = ReadFileBytes("sav/Read.sav");
     ASSERT_EQ(file.size(), 2662000u);
     EXPECT_EQ(std::memcmp(file.data(), marks.Bytes(), M::kSize), 0);
-    EXPECT_FALSE(fs::exists("sav/Read.sav.tmp")) << "written through a temporary file";
+    EXPECT_TRUE(NoTemporaryInSav()) << "written through a temporary file";
     M again;
     again.LoadReadMarks();
     EXPECT_TRUE(again.IsRead("scr/a.txt", 1));

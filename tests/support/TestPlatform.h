@@ -41,6 +41,13 @@ class CPlatformTest : public ::testing::Test {
     std::filesystem::path m_LockFolder;
 };
 
+// No temporary file (of any name) is left in the folder "sav".
+inline bool NoTemporaryInSav() {
+    for (const auto& e : std::filesystem::directory_iterator("sav"))
+        if (e.path().extension() == ".tmp") return false;
+    return true;
+}
+
 // Reads a whole file; empty when it does not exist.
 std::string ReadFileBytes(const std::filesystem::path& path);
 void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes);

@@ -2,6 +2,7 @@
 // different handling of the volumes, the veil, the two columns and every way out.
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "UiTest.h"
 #include "media/Backdrop.h"
@@ -278,30 +279,43 @@ TEST_F(SystemScreensTest, TheVoiceRowPlaysTheVoiceSampleOtherRowsTheClick) {
     EXPECT_EQ(SoundEvents(57, "play"), 1);
 }
 
-TEST_F(SystemScreensTest, DefaultsThenCancelKeepTheDefaultsButNotTheEffectsAndVoiceVolumes) {
-    StartAt(kSceneMainMenu);
-    Record().transparency = 75;
-    Record().textSpeed = 0;
-    Record().skipCondition = 2;
-    Record().musicVolume = 50;
-    Record().effectsVolume = 50;
-    Record().voiceVolume = 75;
-    Frames(2);
-    app->OpenSetup();
-    ASSERT_TRUE(RunUntil([] { return CSetupScene::State() == 30; }, 20));
-    ScrollTo(4);
-    Click(LabelAt(11, 4));
-    EXPECT_EQ(SetupScreen().Copy().transparency, 25);
-    EXPECT_EQ(Record().effectsVolume, 100);
-    CUiTest::RightClick(400, 300);
-    ASSERT_TRUE(SetupClosed());
-    const ConfigRecord defaults = Config::Defaults();
-    EXPECT_EQ(Record().transparency, defaults.transparency);
-    EXPECT_EQ(Record().textSpeed, defaults.textSpeed);
-    EXPECT_EQ(Record().skipCondition, defaults.skipCondition);
-    EXPECT_EQ(Record().musicVolume, defaults.musicVolume);
-    EXPECT_EQ(Record().effectsVolume, 50);
-    EXPECT_EQ(Record().voiceVolume, 75);
+// The defaults row fills the rows with the defaults (the volumes heard at once); Cancel puts back every
+// setting as it was when the screen opened, and the volumes heard with them; OK keeps the defaults.
+TEST_F(SystemScreensTest, DefaultsThenCancelPutsBackEverySettingAsItWasWhenTheScreenOpened) {
+    for (const bool ok : {false, true}) {
+        SCOPED_TRACE(ok ? "OK" : "Cancel");
+        app.reset();
+        StartAt(kSceneMainMenu);
+        Record().transparency = 75;
+        Record().textSpeed = 0;
+        Record().skipCondition = 2;
+        Record().musicVolume = 50;
+        Record().effectsVolume = 50;
+        Record().voiceVolume = 75;
+        app->ApplyConfig();
+        const ConfigRecord opened = Record();
+        CSoundManager& sound = *app->Sound();
+        const int32_t musicLevel = sound.GroupLevel(1), effectsLevel = sound.GroupLevel(10);
+        Frames(2);
+        app->OpenSetup();
+        ASSERT_TRUE(RunUntil([] { return CSetupScene::State() == 30; }, 20));
+        ScrollTo(4);
+        Click(LabelAt(11, 4));
+        EXPECT_EQ(SetupScreen().Copy().transparency, 25);
+        EXPECT_EQ(Record().effectsVolume, 100);
+        EXPECT_GT(sound.GroupLevel(1), musicLevel);  // the default music volume heard at once
+        if (ok)
+            Click(kOk);
+        else
+            CUiTest::RightClick(400, 300);
+        ASSERT_TRUE(SetupClosed());
+        const ConfigRecord want = ok ? Config::Defaults() : opened;
+        EXPECT_EQ(std::memcmp(&Record(), &want, sizeof want), 0);
+        if (!ok) {
+            EXPECT_EQ(sound.GroupLevel(1), musicLevel);
+            EXPECT_EQ(sound.GroupLevel(10), effectsLevel);
+        }
+    }
 }
 
 TEST_F(SystemScreensTest, RightClickCancelsAndGivesBackTheMenusAndFrameFlags) {
