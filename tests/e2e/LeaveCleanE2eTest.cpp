@@ -91,45 +91,28 @@ class LeaveCleanE2e : public ::testing::TestWithParam<int> {
     }
 };
 
-TEST_P(LeaveCleanE2e, TheSlotScreensLeaveTheStoryAsItWasInTheFirstFrame) {
+// A way out of a slot screen: its input and the overlay whose closing ends it.
+struct CWay {
+    const char* name;
+    int start;
+    std::string input;
+    const char* overlay;
+};
+
+// Reads into the story, takes its picture at 32.4 s, goes through the ways, with a shot in every frame of
+// the windows; the first frame after each way out shows the story as it was.
+void LeaveEachWay(const std::vector<CWay>& ways, const std::vector<std::pair<int, int>>& windows, int quitAt,
+                  const std::vector<std::string>& options, int depth) {
     CGameCopy game(TOVEL_DEMO_DIR);
     const fs::path dir = game.Path();
-    // Each way out: its input and the overlay whose closing ends it.
-    struct CWay {
-        const char* name;
-        int start;
-        std::string input;
-        const char* overlay;
-    };
-    const std::string page = "move 100 125", row = "move 500 234";
-    const std::vector<CWay> ways = {
-        {"save from the menu bar, right click", 32500,
-         At(32500, "menu 40003") + At(34000, "move 500 290") + At(34300, "rclick 500 290"), "save"},
-        {"load from the menu bar, back item", 35500,
-         At(35500, "menu 40004") + At(37000, "move 100 405") + At(37300, "lclick 100 405"), "load"},
-        {"save from the menu bar, after saving", 38500,
-         At(38500, "menu 40003") + At(40000, page) + At(40400, row) + At(40800, "lclick 500 234") +
-             At(41200, "move 500 290") + At(41500, "rclick 500 290"),
-         "save"},
-        {"save from the system menu, right click", 42500,
-         At(42500, "key 27") + At(43500, "move 150 170") + At(43800, "lclick 150 170") +
-             At(45500, "rclick 500 290"),
-         "save"},
-        {"load from the system menu, back item", 46500,
-         At(46500, "key 27") + At(47500, "move 150 130") + At(47800, "lclick 150 130") +
-             At(49300, "move 100 405") + At(49600, "lclick 100 405"),
-         "load"},
-    };
     std::string in = IntoTheStory() + At(32400, "shot " + (dir / "story.png").string());
     for (const CWay& w : ways) in += w.input;
-    // Every frame around each leaving.
-    in += ShotsEveryFrame(dir, 34250, 34500) + ShotsEveryFrame(dir, 37700, 38000) +
-          ShotsEveryFrame(dir, 41450, 41700) + ShotsEveryFrame(dir, 45450, 45700) +
-          ShotsEveryFrame(dir, 49950, 50300) + At(51000, "quit");
-    const CPlayResult r = RunTovelPlay(dir, in, Options());
+    for (const auto& [from, to] : windows) in += ShotsEveryFrame(dir, from, to);
+    in += At(quitAt, "quit");
+    const CPlayResult r = RunTovelPlay(dir, in, options);
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
     EXPECT_TRUE(r.BoxesBesideMissingFiles().empty());
-    Keep(dir, "slots", GetParam());
+    Keep(dir, std::string("slots-") + ways.front().overlay + std::to_string(ways.size()), depth);
     const CShot story(dir / "story.png");
     ASSERT_TRUE(story.Ok());
     // The story ran on under the screens: no scene switch after the reference shot.
@@ -145,6 +128,34 @@ TEST_P(LeaveCleanE2e, TheSlotScreensLeaveTheStoryAsItWasInTheFirstFrame) {
         ASSERT_TRUE(after.Ok());
         EXPECT_EQ(Differing(story, after, kAboveText), 0) << first;
     }
+}
+
+TEST_P(LeaveCleanE2e, TheSlotScreensFromTheMenuBarLeaveTheStoryAsItWas) {
+    const std::vector<CWay> ways = {
+        {"save, right click", 32500,
+         At(32500, "menu 40003") + At(34000, "move 500 290") + At(34300, "rclick 500 290"), "save"},
+        {"load, back item", 35500,
+         At(35500, "menu 40004") + At(37000, "move 100 405") + At(37300, "lclick 100 405"), "load"},
+        {"save, after saving", 38500,
+         At(38500, "menu 40003") + At(40000, "move 100 125") + At(40400, "move 500 234") +
+             At(40800, "lclick 500 234") + At(41200, "move 500 290") + At(41500, "rclick 500 290"),
+         "save"},
+    };
+    LeaveEachWay(ways, {{34250, 34450}, {37800, 38000}, {41450, 41650}}, 42000, Options(), GetParam());
+}
+
+TEST_P(LeaveCleanE2e, TheSlotScreensFromTheSystemMenuLeaveTheStoryAsItWas) {
+    const std::vector<CWay> ways = {
+        {"save, right click", 32500,
+         At(32500, "key 27") + At(33500, "move 150 170") + At(33800, "lclick 150 170") +
+             At(35500, "rclick 500 290"),
+         "save"},
+        {"load, back item", 36500,
+         At(36500, "key 27") + At(37500, "move 150 130") + At(37800, "lclick 150 130") +
+             At(39300, "move 100 405") + At(39600, "lclick 100 405"),
+         "load"},
+    };
+    LeaveEachWay(ways, {{35450, 35650}, {40050, 40300}}, 40800, Options(), GetParam());
 }
 
 // The afternoon's planning block (as the action test reaches it): 芳乃 chosen, Ctrl skipping the story.

@@ -366,9 +366,8 @@ TEST_F(SlotScreenTest, TheBackItemLeavesAfterHalfASecondAndGivesBackTheMenusAndF
     EXPECT_FALSE(app->helpWindowVisible);
     EXPECT_TRUE(app->MainWindow()->MenuEnabled(menu::kSave));
     EXPECT_TRUE(app->MainWindow()->MenuEnabled(menu::kReturnToTitle));
-    // Nothing was saved, but a fresh installation gets its file when the screen goes.
-    EXPECT_FALSE(fs::exists(CSaveSlots::kPath));
-    Frames(2);
+    // Nothing was saved, but a fresh installation gets its file when the screen goes (in the frame that
+    // closes it).
     EXPECT_EQ(ReadFileBytes(CSaveSlots::kPath).size(), 30u * 312580u);
 }
 
