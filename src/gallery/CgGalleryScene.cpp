@@ -17,12 +17,11 @@ constexpr int kPageBase[4] = {507, 529, 551, 573};
 }  // namespace
 
 CCgGalleryScene::CCgGalleryScene(CApplication* app) : CPictureGallery(app) {
-    CLayerTable* layers = app ? app->Layers() : nullptr;
-    m_Main = std::make_unique<CMenuSet>(layers, app);
+    m_Main = std::make_unique<CMenuSet>(*this);
     if (app) gallery::ConfigureHeroineColumn(*app, *m_Main, kHelpKey, kReturnHelp);
     for (int c = 0; c < 4; ++c) {
         auto& set = m_Pages[c];
-        set = std::make_unique<CSubMenuSet>(layers, app);
+        set = std::make_unique<CSubMenuSet>(*this);
         set->SetPosition(248, kPageY[c], 40);
         set->SetBaseLayer(kPageBase[c]);
         set->SetCount(2);

@@ -117,14 +117,13 @@ std::string CReplayGalleryScene::CaptionKey(int category, int page, int entry, b
 }
 
 CReplayGalleryScene::CReplayGalleryScene(CApplication* app) : CTimedScene(app) {
-    CLayerTable* layers = app ? app->Layers() : nullptr;
-    m_Main = std::make_unique<CMenuSet>(layers, app);
+    m_Main = std::make_unique<CMenuSet>(*this);
     if (app)
         gallery::ConfigureHeroineColumn(*app, *m_Main, kHelpKey,
                                         SjisToUtf8(app->GameText().Get(kReturnHelpKey)).c_str());
     for (int c = 0; c < kCategories; ++c) {
         auto& set = m_PageMenus[c];
-        set = std::make_unique<CSubMenuSet>(layers, app);
+        set = std::make_unique<CSubMenuSet>(*this);
         set->SetPosition(248, 110 + 40 * c, 40);
         set->SetBaseLayer(kPageMenuBase[c]);
         set->SetCount(kPages);

@@ -15,7 +15,7 @@ constexpr const char* kReturnHelp = "スクール水着・体操服鑑賞を終�
 }  // namespace
 
 CSwimsuitGalleryScene::CSwimsuitGalleryScene(CApplication* app) : CPictureGallery(app) {
-    m_Main = std::make_unique<CMenuSet>(app ? app->Layers() : nullptr, app);
+    m_Main = std::make_unique<CMenuSet>(*this);
     if (app) gallery::ConfigureHeroineColumn(*app, *m_Main, kHelpKey, kReturnHelp);
 }
 

@@ -86,8 +86,7 @@ const char* const kFullWidthDigits[] = {"０", "１", "２", "３", "４", "５"
 template <class Derived>
 CSlotScreen<Derived>::CSlotScreen(CApplication* app, bool save) : Base(app), m_Save(save) {
     m_Slots.ReadSlots();
-    CLayerTable* layers = app ? app->Layers() : nullptr;
-    m_Menu = std::make_unique<CMenuSet>(layers, app);
+    m_Menu = std::make_unique<CMenuSet>(*this);
     m_Menu->SetPosition(64, 110, 56);
     m_Menu->SetBaseLayer(kMenuBase);
     m_Menu->SetCount(6);

@@ -13,6 +13,7 @@
 #include "story/GameState.h"
 #include "text/MessageBack.h"
 #include "text/MessageWindow.h"
+#include "ui/MenuSet.h"
 
 namespace {
 
@@ -243,13 +244,16 @@ void CApplication::CloseSave() {
 // ---- the frame
 
 void CApplication::RunFrame() {
-    // 1. Overlays closed since the last frame go now.
-    for (int i = 0; i < kOverlayCount; ++i) {
-        if (m_Overlays[i].deletePending) {
-            m_Overlays[i].deletePending = false;
-            DeleteOverlay(static_cast<EOverlay>(i));
+    const auto deleteClosedOverlays = [this] {
+        for (int i = 0; i < kOverlayCount; ++i) {
+            if (m_Overlays[i].deletePending) {
+                m_Overlays[i].deletePending = false;
+                DeleteOverlay(static_cast<EOverlay>(i));
+            }
         }
-    }
+    };
+    // 1. Overlays closed since the last frame go now.
+    deleteClosedOverlays();
     // 2. The focused screen.
     if (m_InputRouter->target) m_InputRouter->target->OnIdle(m_MainWindow.get());
     // 3. Skipping advances the text every frame.
@@ -263,6 +267,12 @@ void CApplication::RunFrame() {
             m_MainWindow->SetRenderEnabled(true);
         }
     }
+    // Screens that closed in this frame leave nothing for its picture. An overlay goes whole: its menu
+    // sets, pictures and what it gives back in its destructor are gone or back before the picture of what
+    // comes next is composed. A scene switched away stays until after this picture (its last), but its
+    // menu sets go now: their leaving fades run only while the scene runs.
+    deleteClosedOverlays();
+    if (switchPending && !AnyOverlayOpen()) CMenuSet::ReleaseSetsOf(CurrentScene());
     // 5.
     ComposeFrame();
     // 6.
@@ -464,7 +474,11 @@ void CApplication::ReturnToTitle() {
     useWindow2 = false;
     if (m_HelpWindow) m_HelpWindow->SetMessage("", "");
     helpWindowVisible = false;
-    if (CScene* scene = CurrentScene()) scene->ResetSequence();
+    if (CScene* scene = CurrentScene()) {
+        scene->ResetSequence();
+        // Its menu sets hold the layer table that is replaced here.
+        CMenuSet::ReleaseSetsOf(scene);
+    }
     if (m_Layers) {
         m_Layers->ReleaseAllLayers();
         // The new table keeps drawing everything, as the title screens need, and takes the effects

@@ -80,9 +80,10 @@ void CMainWindow::ReloadMenu() {
     bool loaded = m_PlatformWindow->LoadMenu();
     if (!loaded) MessageBoxU8("メニューの作成が失敗しました。", "アプリケーションエラー");
     if (loaded) {
-        // A freshly loaded menu is all gray until the enable bytes are applied.
-        for (uint32_t id = menu::kFirst; id < menu::kFirst + menu::kCount; ++id)
-            m_PlatformWindow->SetMenuItemEnabled(id, false);
+        // A freshly loaded menu is all gray: the enable bytes the screens set are applied at once, since
+        // no screen sets them again for a menu that comes back (leaving full screen, the strip).
+        for (int i = 0; i < menu::kCount; ++i)
+            m_PlatformWindow->SetMenuItemEnabled(menu::kFirst + i, m_MenuEnabled[i]);
         m_PlatformWindow->AttachMenu(true);
         m_MenuAttached = true;
     }
@@ -300,8 +301,6 @@ void CDefaultHandler::OnMouseMove(HWindow, int x, int y) {
     int barHeight = m_Window->Platform().MenuBarHeight();
     if (!m_Window->HasMenu() && x >= 0 && x <= kMenuStripRight && y >= 0 && y <= barHeight) {
         m_Window->ReloadMenu();
-        m_Window->MarkMenuChanged();
-        m_Window->UpdateMenuState();
     } else {
         m_Window->RemoveMenu();
     }

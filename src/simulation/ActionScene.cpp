@@ -50,13 +50,12 @@ CActionScene::CActionScene(CApplication* app)
                  app ? app->GetGlobalData() : nullptr, [app](int channel) {
                      if (app) app->PlaySound(channel, false, 0, 0);
                  }) {
-    CLayerTable* layers = app ? app->Layers() : nullptr;
     for (int s = 0; s < action::kSets; ++s) {
         const action::CMenuSetDef& def = action::kMenuSets[s];
         if (s == 0) {
-            m_Sets[s] = std::make_unique<CMenuSet>(layers, app);
+            m_Sets[s] = std::make_unique<CMenuSet>(*this);
         } else {
-            auto sub = std::make_unique<CSubMenuSet>(layers, app);
+            auto sub = std::make_unique<CSubMenuSet>(*this);
             sub->SetFrameBitmap(kSubFrame);
             m_Sets[s] = std::move(sub);
         }

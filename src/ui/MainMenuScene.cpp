@@ -90,11 +90,10 @@ void Configure(CMenuSet& set, int x, int y, int base, const CItemDef* items, int
 }  // namespace
 
 CMainMenuScene::CMainMenuScene(CApplication* app) : CTimedScene(app) {
-    CLayerTable* layers = app ? app->Layers() : nullptr;
-    m_Left = std::make_unique<CMenuSet>(layers, app);
+    m_Left = std::make_unique<CMenuSet>(*this);
     Configure(*m_Left, 64, 110, 503, kLeftItems, 6);
     for (int c = 0; c < kColumns; ++c) {
-        m_Columns[c] = std::make_unique<CSubMenuSet>(layers, app);
+        m_Columns[c] = std::make_unique<CSubMenuSet>(*this);
         const CColumnDef& d = kColumnDefs[c];
         Configure(*m_Columns[c], 336, d.y, d.base, d.items, d.count);
         m_Columns[c]->SetFrameBitmap(kColumnFrame);

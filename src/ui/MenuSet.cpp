@@ -1,10 +1,12 @@
 #include "ui/MenuSet.h"
 
+#include <vector>
+
 #include "base/Encoding.h"
 #include "base/System.h"
 #include "media/LayerTable.h"
 #include "media/Surface.h"
-#include "shell/Scene.h"
+#include "shell/Application.h"
 
 namespace {
 
@@ -16,13 +18,41 @@ constexpr uint32_t kMarkerHoldMs = 799;
 // Gliding and leaving items move one pixel per whole step.
 constexpr uint32_t kGlideStepMs = 8;
 
+// The sets made for a screen and alive.
+std::vector<CMenuSet*>& ScreenSets() {
+    static std::vector<CMenuSet*> sets;
+    return sets;
+}
+
 }  // namespace
+
+CMenuSet::CMenuSet(CScene& owner)
+    : m_Layers(owner.App() ? owner.App()->Layers() : nullptr), m_Help(owner.App()), m_Owner(&owner) {
+    ScreenSets().push_back(this);
+}
 
 CMenuSet::CMenuSet(CLayerTable* layers, CHelpSink* help) : m_Layers(layers), m_Help(help) {}
 
 CMenuSet::~CMenuSet() {
+    if (m_Owner) std::erase(ScreenSets(), this);
     if (!m_Layers) return;
     for (int n = 0; n < kLayers; ++n) m_Layers->ReleaseLayer(m_Base + n);
+}
+
+void CMenuSet::ReleaseSetsOf(const CScene* owner) {
+    if (!owner) return;
+    for (CMenuSet* set : ScreenSets())
+        if (set->m_Owner == owner) set->ReleaseOnLeave();
+}
+
+void CMenuSet::ReleaseOnLeave() {
+    if (m_Layers)
+        for (int n = 0; n < LayerCount(); ++n) m_Layers->ReleaseLayer(m_Base + n);
+    // Without its layers the set is inert: nothing to draw, move, fade or hit.
+    m_Layers = nullptr;
+    m_Showing = m_Hiding = false;
+    m_AnyGliding = m_AnyLeaving = false;
+    for (CItem& item : m_Items) item.gliding = item.leaving = item.hover = item.leave = false;
 }
 
 void CMenuSet::SetPosition(int x, int y, int pitch) {

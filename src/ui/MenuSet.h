@@ -8,6 +8,10 @@
 // sub-menu set's frame picture base + 20). The owning scene configures it, calls Update once per frame,
 // feeds it mouse positions through HitTest and acts on the item numbers. Item pictures hold three frames
 // stacked vertically: 0 normal, 1 under the pointer, 2 chosen.
+//
+// A set made for a screen belongs to it: when the screen closes, the application has the set release its
+// layers before the frame that shows what comes next, whether or not its leaving fade has run (the fade
+// runs only while the screen does).
 #include <cstdint>
 #include <string>
 
@@ -15,6 +19,7 @@
 
 class CHelpSink;
 class CLayerTable;
+class CScene;
 
 class CMenuSet {
   public:
@@ -26,11 +31,21 @@ class CMenuSet {
     static constexpr int kMarkerDx = -32;
     static constexpr int kMarkerDy = 15;
 
-    // The layers the set draws on and where its help lines go; either may be missing (it then draws or
-    // tells nothing).
+    // A set of the screen `owner`: it draws on the application's layers, tells the application its help
+    // lines and is released when the screen closes.
+    explicit CMenuSet(CScene& owner);
+    // A set outside any screen: the layers it draws on and where its help lines go; either may be missing
+    // (it then draws or tells nothing).
     CMenuSet(CLayerTable* layers, CHelpSink* help);
     // Releases the set's layers.
     virtual ~CMenuSet();
+    // Releases every layer of the set at once, fades or not; the set then draws nothing and answers no
+    // hit test.
+    void ReleaseOnLeave();
+    // The application, once the screen `owner` has closed (an overlay closed, a scene switched away, the
+    // layer table about to be replaced) and before the next frame is composed: every set of that screen
+    // releases its layers.
+    static void ReleaseSetsOf(const CScene* owner);
     CMenuSet(const CMenuSet&) = delete;
     CMenuSet& operator=(const CMenuSet&) = delete;
 
@@ -110,6 +125,7 @@ class CMenuSet {
 
     CLayerTable* m_Layers;
     CHelpSink* m_Help;
+    CScene* m_Owner = nullptr;
     int m_Base = 0;
     int m_X = 0, m_Y = 0, m_Pitch = 0;
     int m_Slide = 0;
@@ -136,6 +152,7 @@ class CSubMenuSet : public CMenuSet {
     static constexpr int kFrameDx = -31;
     static constexpr int kFrameDy = 3;
 
+    explicit CSubMenuSet(CScene& owner) : CMenuSet(owner) {}
     CSubMenuSet(CLayerTable* layers, CHelpSink* help) : CMenuSet(layers, help) {}
     ~CSubMenuSet() override;
 

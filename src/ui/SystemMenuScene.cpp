@@ -55,9 +55,9 @@ void Configure(CMenuSet& set, int x, int y, int base, const CItemDef* items, int
 }  // namespace
 
 CSystemMenuScene::CSystemMenuScene(CApplication* app) : CTimedScene(app) {
-    m_Main = std::make_unique<CMenuSet>(app->Layers(), app);
+    m_Main = std::make_unique<CMenuSet>(*this);
     Configure(*m_Main, 64, 110, kMainBase, kMainDefs, 5);
-    m_Quit = std::make_unique<CSubMenuSet>(app->Layers(), app);
+    m_Quit = std::make_unique<CSubMenuSet>(*this);
     Configure(*m_Quit, 336, 270, kQuitBase, kQuitDefs, 3);
     m_Quit->SetFrameBitmap("interface/mainmenu/tutorial04.bmp");
 }

@@ -121,6 +121,49 @@ INSTANTIATE_TEST_SUITE_P(
                       ToggleCase{"DepthTheGameStartedIn", {16, 24, 32}, nullptr, 24, 24}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Back in the window, the menu bar is loaded anew: it shows the enable bytes the screen had set, and a
+// command that is enabled works (the About box opens), as a click on the bar delivers it.
+TEST_F(PlayerKeysTest, TheMenuBarComesBackFromFullScreenWithItsEnableStates) {
+    const struct {
+        const char* name;
+        bool altEnter;
+        CMenuStates menus;
+    } cases[] = {
+        {"F11, the story", false, screenmenus::kStory},
+        {"Alt+Enter, the story", true, screenmenus::kStory},
+        {"F11, an overlay", false, screenmenus::kOverlay},
+        {"Alt+Enter, the logo", true, screenmenus::kLogo},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform.Display().SetFullScreenModes({16, 24, 32});
+        Start();
+        Frames(2);
+        SetMenus(*app, c.menus);
+        Frames(1);
+        bool before[menu::kCount];
+        for (int i = 0; i < menu::kCount; ++i)
+            before[i] = platform.Window().MenuItemEnabled(menu::kFirst + i);
+        for (int i = 0; i < 2; ++i) {
+            if (c.altEnter)
+                AltEnter();
+            else
+                Key(kF11);
+        }
+        ASSERT_EQ(app->MainWindow()->ScreenMode(), 0);
+        ASSERT_TRUE(platform.Window().MenuAttached());
+        for (int i = 0; i < menu::kCount; ++i)
+            EXPECT_EQ(platform.Window().MenuItemEnabled(menu::kFirst + i), before[i]) << menu::kFirst + i;
+        // バージョン情報 from the bar: a grayed item would deliver nothing.
+        const size_t boxes = platform.Window().AboutBoxes().size();
+        if (platform.Window().MenuItemEnabled(menu::kAbout))
+            platform.Window().PostMessage(wm::Command, menu::kAbout, 0);
+        Frames(1);
+        EXPECT_EQ(platform.Window().AboutBoxes().size(), boxes + 1);
+        app.reset();
+    }
+}
+
 TEST_F(PlayerKeysTest, TheSetupScreenKeepsTheScreenModeToItself) {
     Start();
     Frames(2);

@@ -405,6 +405,41 @@ TEST_F(ActionSceneTest, DecideCommitsAndCallsTheStory) {
     for (int n : {999, 700, 703, 704, 710, 712, 900, 902, 903, 493, 495, 498}) EXPECT_FALSE(Has(n)) << n;
 }
 
+TEST_F(ActionSceneTest, TheFrameThatResumesTheStoryHoldsNoneOfTheSixMenuSets) {
+    // A quick last choice: the sub-menu items are still fading out when 決定 is clicked.
+    for (bool quick : {false, true}) {
+        SCOPED_TRACE(quick ? "quick last choice" : "after the fades");
+        CActionScene::ResetClassState();
+        Enter();
+        // The story's picture waits on the backdrop under the screen.
+        CLayerTable& layers = *app->Layers();
+        layers.CreateBackdropLayer(50, 800, 600, false, false);
+        layers.Backdrop()->Layer(50).surface->Fill(0, 0, 800, 600, 0x3070B0);
+        layers.ShowBackdropLayer(50);
+        for (int place : {17, 2, 18, 22}) ChoosePlace(place);
+        if (!quick) Frames(120);
+        ASSERT_EQ(CActionScene::State(), 40);
+        Move(8 + 136 * 2 + 20, 426);
+        ClickButton(CActionScene::kDecide, false);
+        // Frame by frame until the story is asked for: that frame is the first that resumes it.
+        for (int i = 0; i < 10 && app->CurrentSceneId() != kSceneStory; ++i) Frames(1);
+        ASSERT_EQ(app->CurrentSceneId(), kSceneStory);
+        ASSERT_FALSE(app->switchPending);
+        for (const auto& set : action::kMenuSets)
+            for (int n = set.firstLayer; n <= set.firstLayer + CMenuSet::kLayers; ++n)
+                EXPECT_FALSE(Has(n)) << n;
+        // Every pixel of the frame that resumes the story is the story's, and stays so.
+        const uint32_t story = platform.Display().ScreenPixel(799, 599);
+        for (int frame = 0; frame < 3; ++frame) {
+            int differing = 0;
+            for (uint32_t p : platform.Display().Screen()) differing += p != story;
+            EXPECT_EQ(differing, 0) << frame;
+            Frames(1);
+        }
+        app.reset();
+    }
+}
+
 TEST_F(ActionSceneTest, DepthChangeRebuildsTheStripAndTheNetaPanel) {
     Enter([](GameState& s) { s.vars[gs::VarNeta(0)] = 3; });
     MoveToItem(0, 1);

@@ -3,12 +3,14 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "UiTest.h"
 #include "base/Encoding.h"
 #include "media/Backdrop.h"
 #include "save/SaveSlots.h"
 #include "save/SlotScreen.h"
+#include "shell/InputRouter.h"
 #include "story/GameState.h"
 #include "support/TestPictures.h"
 #include "ui/LogoScene.h"
@@ -364,9 +366,8 @@ TEST_F(SlotScreenTest, TheBackItemLeavesAfterHalfASecondAndGivesBackTheMenusAndF
     EXPECT_FALSE(app->helpWindowVisible);
     EXPECT_TRUE(app->MainWindow()->MenuEnabled(menu::kSave));
     EXPECT_TRUE(app->MainWindow()->MenuEnabled(menu::kReturnToTitle));
-    // Nothing was saved, but a fresh installation gets its file when the screen goes.
-    EXPECT_FALSE(fs::exists(CSaveSlots::kPath));
-    Frames(2);
+    // Nothing was saved, but a fresh installation gets its file when the screen goes (in the frame that
+    // closes it).
     EXPECT_EQ(ReadFileBytes(CSaveSlots::kPath).size(), 30u * 312580u);
 }
 
@@ -404,6 +405,69 @@ TEST_F(SlotScreenTest, LoadingFromTheStoryStartsANewStorySceneFromTheSlot) {
     EXPECT_FALSE(HasPicture(299));
     EXPECT_FALSE(HasPicture(300));
     EXPECT_TRUE(app->layerMode);
+}
+
+// ---- leaving: the page column goes with the screen
+
+TEST_F(SlotScreenTest, EveryWayOutShowsTheStoryWithoutThePageColumnInTheFirstFrame) {
+    enum EWay { kRightClick, kBackItem, kAfterSaving, kMenuBarThenRightClick };
+    const struct {
+        bool save;
+        EWay way;
+        const char* name;
+    } cases[] = {
+        {true, kRightClick, "save, right click"},          {true, kBackItem, "save, back item"},
+        {true, kAfterSaving, "save, after saving"},        {true, kMenuBarThenRightClick, "save, menu bar"},
+        {false, kRightClick, "load, right click"},         {false, kBackItem, "load, back item"},
+        {false, kMenuBarThenRightClick, "load, menu bar"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CSaveScreen::ResetClassState();
+        CLoadScreen::ResetClassState();
+        // The story: a picture on the backdrop, drawn in layer mode (only changes are drawn).
+        StartAt(kSceneStory);
+        Frames(2);
+        SetMenus(*app, screenmenus::kStory);
+        EnterScreenMode(*app, EScreenMode::LayersBare);
+        Layers().CreateBackdropLayer(50, 800, 600, false, false);
+        Layers().Backdrop()->Layer(50).surface->Fill(0, 0, 800, 600, 0x3070B0);
+        Layers().ShowBackdropLayer(50);
+        Layers().StartTransition(1, 0);
+        Frames(3);
+        const std::vector<uint32_t> story = platform.Display().Screen();
+        if (c.way == kMenuBarThenRightClick)
+            app->InputRouter()->OnCommand(app->MainWindow(), c.save ? menu::kSave : menu::kLoad);
+        else if (c.save)
+            app->OpenSave();
+        else
+            app->OpenLoad();
+        Frames(40);
+        ASSERT_TRUE(app->OverlayOpen(c.save ? kOverlaySave : kOverlayLoad));
+        // The column has glided in and stands drawn.
+        for (int i = 0; i < 6; ++i) ASSERT_TRUE(HasPicture(CSaveScreen::kMenuBase + i)) << i;
+        if (c.way == kAfterSaving) SaveInto(0, 1);
+        if (c.way == kBackItem) {
+            Move(kItemX, ItemY(5));
+            Frames(2);
+            Click(kItemX, ItemY(5));
+        } else {
+            RightClick(kRowX, RowY(0));
+        }
+        ASSERT_TRUE(RunUntil(
+            [&] { return !app->OverlayOpen(kOverlaySave) && !app->OverlayOpen(kOverlayLoad); }, 100));
+        // The frame that closed the screen is the first one of the story again: nothing of the column.
+        for (int n = CSaveScreen::kMenuBase; n < CSaveScreen::kMenuBase + CMenuSet::kLayers; ++n)
+            EXPECT_FALSE(HasPicture(n)) << n;
+        EXPECT_EQ(app->Overlay(c.save ? kOverlaySave : kOverlayLoad), nullptr);
+        int differing = 0;
+        for (size_t i = 0; i < story.size(); ++i) differing += platform.Display().Screen()[i] != story[i];
+        EXPECT_EQ(differing, 0);
+        // And it stays so while the story draws only what changes.
+        Frames(10);
+        EXPECT_TRUE(platform.Display().Screen() == story);
+        app.reset();
+    }
 }
 
 }  // namespace
