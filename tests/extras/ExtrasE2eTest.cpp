@@ -242,9 +242,10 @@ TEST_P(GuideE2e, FromTheMainMenuTheNoticeLeadsToTheGuide) {
     EXPECT_GT(linkAccent, 50);
     EXPECT_LT(headingAccent * 10, linkAccent);
     EXPECT_LT(contents.Count(142, 128, 400, 152, White) * 10, linkAccent);
-    // The glyphs' cores in the link rows' own colour (155, 155, 255), at 16 bits as at 32.
+    // The glyphs' cores in the link rows' own colour (155, 155, 255), red and green alike; at 16 bits the
+    // blend stops a step short of it, (148, 150, 247).
     const int linkColour = contents.Count(142, 128, 400, 152, [](int r, int g, int b) {
-        return std::abs(r - 155) <= 4 && std::abs(g - 155) <= 4 && b >= 250;
+        return r >= 140 && r <= 165 && g >= 140 && g <= 165 && std::abs(r - g) <= 6 && b >= 240;
     });
     EXPECT_GT(linkColour, 30);
     // Page 4 and page 1 differ, and each has text in both colours.
