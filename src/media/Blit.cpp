@@ -259,11 +259,12 @@ uint32_t FillValue(int depth, uint32_t colour) {
     colour &= 0x00FFFFFF;
     const uint32_t r = colour & 0xFF, g = (colour >> 8) & 0xFF, b = (colour >> 16) & 0xFF;
     if (depth == 24 || depth == 32) return r << 16 | g << 8 | b;
-    // The 15- and 16-bit fills know pure red and yellow; every other colour becomes the word of its green
-    // and blue bytes, exact for black and white and giving a grey v a low byte of v.
-    if (colour == 0x0000FF) return depth == 15 ? 0x7C00 : 0xF800;
-    if (colour == 0x00FFFF) return depth == 15 ? 0x7FE0 : 0xFFC0;
-    return g << 8 | b;
+    // A grey (v, v, v) fills the word whose two bytes are v: the alpha taken from a grey surface reads
+    // its low byte. Black and white are the same words either way.
+    if (r == g && g == b) return g << 8 | b;
+    // Yellow keeps the word the 16-bit fill always gave it; every other colour is converted.
+    if (depth == 16 && colour == 0x00FFFF) return 0xFFC0;
+    return depth == 15 ? pixel::Word15(r, g, b) : pixel::Word16(r, g, b);
 }
 
 }  // namespace blit

@@ -40,7 +40,8 @@ void AlphaBlend(int depth, uint8_t* dst, int dstPitch, const uint8_t* src, int s
 void AlphaBlendOn(EBlitPath path, int depth, uint8_t* dst, int dstPitch, const uint8_t* src, int srcPitch,
                   const uint8_t* alpha, int alphaPitch, int width, int height);
 
-// The fill value of a colour 0x00BBGGRR at a depth, with its 15- and 16-bit conversions.
+// The fill value of a colour 0x00BBGGRR at a depth: the colour in the depth's format, except that a grey
+// (v, v, v) at depths 15 and 16 is the word whose two bytes are v (what an alpha taken from it reads).
 uint32_t FillValue(int depth, uint32_t colour);
 
 }  // namespace blit

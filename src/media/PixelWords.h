@@ -19,6 +19,15 @@ inline void Store16(uint8_t* p, uint16_t v) {
     std::memcpy(p, &v, 2);
 }
 
+// A colour in the 15- and 16-bit formats, each channel keeping its high bits (5-5-5 and 5-6-5).
+inline uint16_t Word15(unsigned r, unsigned g, unsigned b) {
+    return static_cast<uint16_t>((r >> 3) << 10 | (g >> 3) << 5 | b >> 3);
+}
+
+inline uint16_t Word16(unsigned r, unsigned g, unsigned b) {
+    return static_cast<uint16_t>((r >> 3) << 11 | (g >> 2) << 5 | b >> 3);
+}
+
 // Whether a 24- or 32-bit pixel is the key colour, pure green (bytes 0, 255, 0).
 inline bool IsKey3(const uint8_t* s) {
     return s[0] == 0 && s[1] == 255 && s[2] == 0;

@@ -7,6 +7,7 @@
 #include "base/System.h"
 #include "media/AlphaSurface.h"
 #include "media/Blit.h"
+#include "media/PixelWords.h"
 #include "platform/Platform.h"
 #include "resources/BitmapImage.h"
 #include "resources/Image.h"
@@ -168,12 +169,12 @@ void CSurface::CreateFromImageWith(CPlatformDisplay* ddraw, const CImage& image,
             const unsigned b = in[0], g = in[1], r = in[2];
             switch (m_Depth) {
                 case 15: {
-                    const uint16_t v = static_cast<uint16_t>((r >> 3) << 10 | (g >> 3) << 5 | b >> 3);
+                    const uint16_t v = pixel::Word15(r, g, b);
                     std::memcpy(out + 2 * x, &v, 2);
                     break;
                 }
                 case 16: {
-                    const uint16_t v = static_cast<uint16_t>((r >> 3) << 11 | (g >> 2) << 5 | b >> 3);
+                    const uint16_t v = pixel::Word16(r, g, b);
                     std::memcpy(out + 2 * x, &v, 2);
                     break;
                 }

@@ -128,11 +128,16 @@ void CStoryScene::GameCommand(EScriptCommand id, const CScriptLine& line) {
         case E::Opening:
             LeaveForScene();
             break;
-        case E::Prologue:
+        case E::Prologue: {
+            // A sequence that does not exist is refused, and the script goes on after it.
+            const int32_t n = ScriptNumber(line[1]);
+            if (!ValidPrologue(n, line)) break;
+            LeaveForScene();
             prologueState = 0;
-            prologueNumber = ScriptNumber(line[1]);
+            prologueNumber = n;
             prologueActive = true;
             break;
+        }
         default:
             break;
     }
@@ -417,7 +422,11 @@ void CStoryScene::ReloadStoryPictures() {
 }
 
 void CStoryScene::PrologueStep() {
-    if (prologueNumber < 1 || prologueNumber > 8) return;  // stays active: the script waits
+    // #prologue refuses other numbers; a sequence that is not there must not hold the script.
+    if (prologueNumber < 1 || prologueNumber > kPrologueCount) {
+        prologueActive = false;
+        return;
+    }
     CLayerTable* layers = m_App->Layers();
     switch (prologueState) {
         case 0:

@@ -34,6 +34,9 @@ CStoryScene::CStoryScene(CApplication* app) : CScene(app), m_ReadMarks(std::make
     // yet, and the window's backing.
     app->RecreateMessageWindow();
     app->messageShowing = false;
+    // The story starts with its text shown: the right click or Enter that left the dictionary or the
+    // guide toggled the hidden text on the way out, as the router does for every right button press.
+    app->textHidden = false;
     if (!app->WindowEffect()) app->StartWindowEffect();
     // 3. Saving and loading are not offered while a scene replay runs.
     if (CMainWindow* w = app->MainWindow()) {
@@ -443,11 +446,12 @@ void CStoryScene::Execute(const CScriptCommandInfo& command, const CScriptLine& 
 
 namespace {
 
-bool InRange(int32_t n, int32_t count, const char* kindUtf8, const CScriptLine& line) {
-    if (n >= 0 && n < count) return true;
-    const std::string text =
-        Utf8ToSjis(std::string(kindUtf8) + "番号が範囲外です（0～" + std::to_string(count - 1) + "）  ") +
-        line[0] + " : " + std::to_string(n);
+// A number outside first..last is refused with the message that names the kind and the command.
+bool InRange(int32_t n, int32_t first, int32_t last, const char* kindUtf8, const CScriptLine& line) {
+    if (n >= first && n <= last) return true;
+    const std::string text = Utf8ToSjis(std::string(kindUtf8) + "番号が範囲外です（" + std::to_string(first) +
+                                        "～" + std::to_string(last) + "）  ") +
+                             line[0] + " : " + std::to_string(n);
     MessageBoxSjis(text, Utf8ToSjis("エラー"));
     return false;
 }
@@ -455,19 +459,25 @@ bool InRange(int32_t n, int32_t count, const char* kindUtf8, const CScriptLine& 
 }  // namespace
 
 bool CStoryScene::ValidVariable(int32_t n, const CScriptLine& line) {
-    return InRange(n, GameState::kVariableCount, "変数", line);
+    return InRange(n, 0, GameState::kVariableCount - 1, "変数", line);
 }
 bool CStoryScene::ValidFlag(int32_t n, const CScriptLine& line) {
-    return InRange(n, GameState::kFlagCount, "フラグ", line);
+    return InRange(n, 0, GameState::kFlagCount - 1, "フラグ", line);
 }
 bool CStoryScene::ValidGlobalVariable(int32_t n, const CScriptLine& line) {
-    return InRange(n, GlobalData::kVariableCount, "グローバル変数", line);
+    return InRange(n, 0, GlobalData::kVariableCount - 1, "グローバル変数", line);
 }
 bool CStoryScene::ValidGlobalFlag(int32_t n, const CScriptLine& line) {
-    return InRange(n, GlobalData::kFlagCount, "グローバルフラグ", line);
+    return InRange(n, 0, GlobalData::kFlagCount - 1, "グローバルフラグ", line);
+}
+bool CStoryScene::ValidChannel(int32_t n, const CScriptLine& line) {
+    return InRange(n, 0, kSoundChannels - 1, "チャンネル", line);
+}
+bool CStoryScene::ValidPrologue(int32_t n, const CScriptLine& line) {
+    return InRange(n, 1, kPrologueCount, "プロローグ", line);
 }
 bool CStoryScene::ValidLayer(int32_t n, const CScriptLine& line) {
-    return InRange(n, story_layers::kLayerCount, "レイヤー", line);
+    return InRange(n, 0, story_layers::kLayerCount - 1, "レイヤー", line);
 }
 
 void StorySceneFiles(CEngineFiles& out) {

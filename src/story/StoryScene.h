@@ -102,6 +102,8 @@ class CStoryScene : public CScene {
     };
     static constexpr int kCallDepth = 10;
     static constexpr int kSoundChannels = 100;
+    // The staff-name sequences of #prologue, numbered from 1.
+    static constexpr int kPrologueCount = 8;
     const CCallEntry& CallEntry(int i) const { return m_CallStack[i]; }
 
     // The scene's own copies of the four fixed pictures (the path last loaded for each, and whether it
@@ -264,6 +266,8 @@ class CStoryScene : public CScene {
     bool ValidGlobalVariable(int32_t n, const CScriptLine& line);
     bool ValidGlobalFlag(int32_t n, const CScriptLine& line);
     bool ValidLayer(int32_t n, const CScriptLine& line);
+    bool ValidChannel(int32_t n, const CScriptLine& line);
+    bool ValidPrologue(int32_t n, const CScriptLine& line);
 
     // Control flow, variables and flags (StoryControl.cpp).
     void CmdGoto(const CScriptLine& line);
@@ -347,7 +351,6 @@ class CStoryScene : public CScene {
     void CmdTransWait();
 
     // Sounds (StorySoundCommands.cpp).
-    bool ValidChannel(int32_t n, const CScriptLine& line);
     // The end of a letterbox pause: the held menu items and the conversation bar come back.
     void EndLetterbox();
     void RunRepeats();
@@ -381,8 +384,8 @@ class CStoryScene : public CScene {
     void CmdSetSelectplaceChar();
     void CmdSetSelectplaceCharPlate(const CScriptLine& line);
     void CmdSelectplace();
-    // The start shared by #kokuti, #ending and #opening: the voice, the message and the line of the
-    // command itself, so that a save made meanwhile resumes on it.
+    // The start shared by #kokuti, #ending, #opening and #prologue: the voice, the message and the line
+    // of the command itself, so that a save made meanwhile resumes on it.
     void LeaveForScene();
     void CmdShowDay();
     void CmdEraseDay();

@@ -40,14 +40,6 @@ uint32_t Milliseconds(int32_t n) {
 
 }  // namespace
 
-bool CStoryScene::ValidChannel(int32_t n, const CScriptLine& line) {
-    if (n >= 0 && n < kSoundChannels) return true;
-    const std::string text =
-        Utf8ToSjis("チャンネル番号が範囲外です（0～99）  ") + line[0] + " : " + std::to_string(n);
-    MessageBoxSjis(text, Utf8ToSjis("エラー"));
-    return false;
-}
-
 // #play channel file [mode] ["fade" or count] [time]
 void CStoryScene::CmdPlay(const CScriptLine& line) {
     int channel = ScriptNumber(line[1]);

@@ -165,6 +165,37 @@ TEST(PlayerKeysE2eTest, GamepadDrivesTheStory) {
     EXPECT_EQ(afterwards, 0);
 }
 
+// A quick save taken while the prologue's second staff name (at 400, 340) is shown resumes with that
+// sequence: after F9 the staff name comes back, not the story after it.
+TEST(PlayerKeysE2eTest, QuickSaveDuringTheStaffNamesBringsThemBack) {
+    CGameCopy game(TOVEL_DEMO_DIR);
+    const fs::path dir = game.Path();
+    const std::string saved = (dir / "saved.png").string(), later = (dir / "later.png").string(),
+                      loaded = (dir / "loaded.png").string();
+    // "プロローグから": the story from about 14.7 s; the second sequence's name shows from about 23.5 s.
+    std::string in =
+        "200 lclick 400 300\n2000 lclick 400 300\n6700 lclick 400 300\n10200 move 150 130\n"
+        "11000 move 420 130\n11400 lclick 420 130\n";
+    in += "24000 shot " + saved + "\n24010 key 116\n";
+    // F9 once the story went on, before its trust display holds the load item.
+    in += "28100 shot " + later + "\n28200 key 120\n";
+    in += "31700 shot " + loaded + "\n32000 quit\n";
+    const CPlayResult r = RunTovelPlay(dir, in, {"--frame-ms", "33"});
+    ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+    EXPECT_TRUE(r.BoxesBesideMissingFiles().empty());
+    const auto notices = r.Events("notice");
+    ASSERT_FALSE(notices.empty());
+    EXPECT_EQ(CPlayResult::StrField(notices[0], "text"), "クイックセーブしました（F9でロード）");
+    const CPicture before(saved), after(loaded), moved(later);
+    ASSERT_TRUE(before.Ok() && after.Ok() && moved.Ok());
+    // The staff name over the prologue's ground, gone once the story went on, and back after the load.
+    EXPECT_LT(SameShare(before, moved, 400, 340, 700, 450), 0.9);
+    // After the load the prologue's ground and a staff name are on screen again, not the story after it.
+    // (The sequence shown is the first one, at 40, 40: the load resumes a line earlier than the save.)
+    EXPECT_GT(SameShare(before, after, 0, 0, 800, 600), 0.9);
+    EXPECT_LT(SameShare(moved, after, 0, 0, 800, 600), 0.5);
+}
+
 }  // namespace
 
 #endif

@@ -3,6 +3,7 @@
 // through the notice into the guide, its contents and two pages.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -109,9 +110,90 @@ TEST(ExtrasE2e, ALinkInAMessageOpensTheDictionaryTheGuideAndComesBack) {
     EXPECT_LT(changed, 800 * 144 / 50);
 }
 
+// Leaving the dictionary by a right click or by Enter (the right button at 0, 0, which the router also
+// takes as the toggle of the hidden text) brings the story back with its message window and its bar, the
+// message typed again; the next click reads on within the message (past its "/c" marker), the one after
+// it to the next message. Ctrl+C tells which message is on screen.
+struct CLeaveCase {
+    const char* name;
+    const char* leave;  // the input line's verb and arguments
+    int depth;
+};
+
+class DictionaryLeaveE2e : public ::testing::TestWithParam<CLeaveCase> {};
+
+TEST_P(DictionaryLeaveE2e, TheStoryComesBackWithItsTextAndTheNextClickReadsOn) {
+    const CLeaveCase& c = GetParam();
+    CGameCopy game(TOVEL_DEMO_DIR);
+    const fs::path dir = game.Path();
+    auto shot = [&](int t, const std::string& name) {
+        return std::to_string(t) + " shot " + (dir / (name + ".png")).string() + "\n";
+    };
+    auto copy = [](int t) {
+        const std::string at = std::to_string(t);
+        return at + " keydown 17\n" + at + " key 67\n" + at + " keyup 17\n";
+    };
+    std::string in =
+        std::string(kToTheMainMenu) + "10200 move 150 130\n11000 move 420 170\n11400 lclick 420 170\n";
+    for (int t = 15000; t <= 22950; t += 450) in += std::to_string(t) + " lclick 400 180\n";
+    in += "24500 lclick 400 180\n26000 lclick 400 180\n27500 lclick 400 180\n28500 move 212 512\n";
+    in += shot(28550, "before") + copy(28560) + "28600 lclick 212 512\n29000 move 300 100\n";
+    in += "30000 " + std::string(c.leave) + "\n";
+    // A shot shows the frame presented before it: every frame after leaving, to find the story's first.
+    for (int k = 1; k <= 8; ++k) in += shot(30000 + 33 * k, "after" + std::to_string(k));
+    in += shot(31400, "typed") + copy(31500) + "32000 lclick 400 180\n" + shot(33000, "continued") +
+          copy(33100);
+    in += "33500 lclick 400 180\n" + copy(35000);
+    const CPlayResult r = RunTovelPlay(
+        dir, in, {"--frame-ms", "33", "--depth", std::to_string(c.depth), "--until-ms", "35500"});
+    ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+    EXPECT_EQ(Scenes(r), (std::vector<long long>{1, 2, 5, 3, 18, 3}));
+    EXPECT_TRUE(r.Events("msgbox").empty()) << r.Events("msgbox").front();
+
+    // The message before, the same message back in the story and after one click, the next one after two.
+    const auto clip = r.Events("clipboard");
+    ASSERT_EQ(clip.size(), 4u);
+    const std::string said = CPlayResult::StrField(clip[0], "text");
+    EXPECT_NE(said.find("何がって、彗星だよ！"), std::string::npos) << said;
+    EXPECT_EQ(CPlayResult::StrField(clip[1], "text"), said);
+    EXPECT_EQ(CPlayResult::StrField(clip[2], "text"), said);
+    const std::string next = CPlayResult::StrField(clip[3], "text");
+    EXPECT_NE(next.find("クラスメイトの茉莉"), std::string::npos) << next;
+
+    long long storyAt = -1;
+    for (const auto& line : r.Events("scene"))
+        if (CPlayResult::IntField(line, "id") == 3) storyAt = CPlayResult::IntField(line, "t");
+    ASSERT_GT(storyAt, 30000);
+    const int first = static_cast<int>((storyAt - 30000) / 33) + 2;
+    ASSERT_LE(first, 8);
+    const CShot before(dir / "before.png"), back(dir / ("after" + std::to_string(first) + ".png")),
+        typed(dir / "typed.png"), continued(dir / "continued.png");
+    ASSERT_TRUE(before.Ok() && back.Ok() && typed.Ok() && continued.Ok());
+    // The story's first frame: the bar, the speaker's name and the window's backing below the text as
+    // before the link was followed.
+    const CRect bar{728, 456, 800, 600}, name{0, 456, 200, 500}, below{0, 540, 640, 600};
+    EXPECT_LT(before.Difference(bar, back, bar), 0.5);
+    EXPECT_LT(before.Difference(name, back, name), 0.5);
+    EXPECT_LT(before.Difference(below, back, below), 0.5);
+    // Typed again, the message window is as it was (the click-wait mark, which turns, left out) ...
+    const CRect text{0, 456, 640, 600};
+    EXPECT_LT(before.Difference(text, typed, text), 0.5);
+    // ... and the click shows the rest of the message after its marker.
+    EXPECT_GT(continued.Count(text, White), before.Count(text, White) + 200);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, DictionaryLeaveE2e,
+                         ::testing::Values(CLeaveCase{"RightClick32", "rclick 400 300", 32},
+                                           CLeaveCase{"Enter32", "key 13", 32},
+                                           CLeaveCase{"RightClick16", "rclick 400 300", 16}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // The main menu's 辞典 column, "星の図鑑": the notice, the guide's contents, page 4 by its contents row,
 // the contents again, page 1, and a right click back to the main menu.
-TEST(ExtrasE2e, FromTheMainMenuTheNoticeLeadsToTheGuide) {
+class GuideE2e : public ::testing::TestWithParam<int> {};
+
+TEST_P(GuideE2e, FromTheMainMenuTheNoticeLeadsToTheGuide) {
+    const int depth = GetParam();
     CGameCopy game(TOVEL_DEMO_DIR);
     const fs::path dir = game.Path();
     const std::string in = std::string(kToTheMainMenu) +
@@ -135,7 +217,8 @@ TEST(ExtrasE2e, FromTheMainMenuTheNoticeLeadsToTheGuide) {
                            (dir / "page1.png").string() +
                            "\n"
                            "24500 rclick 400 300\n";
-    const CPlayResult r = RunTovelPlay(dir, in, {"--frame-ms", "33", "--until-ms", "26000"});
+    const CPlayResult r =
+        RunTovelPlay(dir, in, {"--frame-ms", "33", "--depth", std::to_string(depth), "--until-ms", "26000"});
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
     EXPECT_EQ(Scenes(r), (std::vector<long long>{1, 2, 5, 20, 19, 5}));
     EXPECT_TRUE(r.Events("msgbox").empty()) << r.Events("msgbox").front();
@@ -159,6 +242,12 @@ TEST(ExtrasE2e, FromTheMainMenuTheNoticeLeadsToTheGuide) {
     EXPECT_GT(linkAccent, 50);
     EXPECT_LT(headingAccent * 10, linkAccent);
     EXPECT_LT(contents.Count(142, 128, 400, 152, White) * 10, linkAccent);
+    // The glyphs' cores in the link rows' own colour (155, 155, 255), red and green alike; at 16 bits the
+    // blend stops a step short of it, (148, 150, 247).
+    const int linkColour = contents.Count(142, 128, 400, 152, [](int r, int g, int b) {
+        return r >= 140 && r <= 165 && g >= 140 && g <= 165 && std::abs(r - g) <= 6 && b >= 240;
+    });
+    EXPECT_GT(linkColour, 30);
     // Page 4 and page 1 differ, and each has text in both colours.
     int differ = 0;
     for (int y = 80; y < 416; ++y)
@@ -167,5 +256,7 @@ TEST(ExtrasE2e, FromTheMainMenuTheNoticeLeadsToTheGuide) {
     EXPECT_GT(page4.Count(33, 80, 767, 416, Accent), 50);
     EXPECT_GT(page1.Count(33, 80, 767, 416, Accent), 50);
 }
+
+INSTANTIATE_TEST_SUITE_P(Depths, GuideE2e, ::testing::Values(32, 16));
 
 #endif

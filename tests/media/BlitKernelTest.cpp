@@ -243,11 +243,29 @@ TEST(FillValue, ConvertsColourReferencesPerDepth) {
         int depth;
         uint32_t colour, want;
     } cases[] = {
-        {32, 0x00112233, 0x00332211}, {24, 0x00FFFFFF, 0x00FFFFFF}, {32, 0x000000FF, 0x00FF0000},
-        {15, 0x000000FF, 0x7C00},     {15, 0x0000FFFF, 0x7FE0},     {15, 0x00000000, 0x0000},
-        {15, 0x00FFFFFF, 0xFFFF},     {15, 0x00808080, 0x8080},     {15, 0x00203040, 0x3020},
-        {16, 0x000000FF, 0xF800},     {16, 0x0000FFFF, 0xFFC0},     {16, 0x00808080, 0x8080},
-        {16, 0x00FF0000, 0x00FF},     {16, 0x0000FF00, 0xFF00},     {16, 0x00FFFFFF, 0xFFFF},
+        {32, 0x00112233, 0x00332211},
+        {24, 0x00FFFFFF, 0x00FFFFFF},
+        {32, 0x000000FF, 0x00FF0000},
+        {15, 0x000000FF, 0x7C00},
+        {15, 0x0000FFFF, 0x7FE0},
+        {15, 0x00000000, 0x0000},
+        {15, 0x00FFFFFF, 0xFFFF},
+        {15, 0x00808080, 0x8080},
+        {15, 0x00203040, 0x20C4},
+        {16, 0x000000FF, 0xF800},
+        {16, 0x0000FFFF, 0xFFC0},
+        {16, 0x00808080, 0x8080},
+        {16, 0x00FF0000, 0x001F},
+        {16, 0x0000FF00, 0x07E0},
+        {16, 0x00FFFFFF, 0xFFFF},
+        // The guide's link rows (155, 155, 255) and accent words (150, 150, 255): 5-6-5 of their bytes.
+        {16, 0x00FF9B9B, 0x9CDF},
+        {16, 0x00FF9696, 0x94BF},
+        {15, 0x00FF9B9B, 0x4E7F},
+        // Greys keep both bytes v at 15 and 16 bits: an alpha taken from them reads v.
+        {16, 0x004D4D4D, 0x4D4D},
+        {15, 0x00F8F8F8, 0xF8F8},
+        {32, 0x004D4D4D, 0x004D4D4D},
     };
     for (const Case& c : cases)
         EXPECT_EQ(blit::FillValue(c.depth, c.colour), c.want) << c.depth << " " << std::hex << c.colour;

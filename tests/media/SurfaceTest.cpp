@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
 #include <memory>
 
 #include "media/Blit.h"
@@ -91,13 +92,39 @@ TEST_P(SurfaceDepthTest, FillWritesTheConvertedColourInsideTheRectangleOnly) {
         for (int x = 0; x < 10; ++x) EXPECT_EQ(GetPixel(s, x, y), red);
 }
 
+// A coloured fill gives the pixel that a picture of the same colour gives: each channel keeps its high
+// bits at 15 and 16 bits (the guide's link rows and accent words among the colours).
+TEST_P(SurfaceDepthTest, FillOfAColourGivesThePixelOfAPictureOfThatColour) {
+    const int depth = GetParam();
+    const uint8_t colours[][3] = {
+        // red, green, blue
+        {155, 155, 255}, {150, 150, 255}, {0, 0, 255}, {0, 255, 0}, {64, 48, 32}, {255, 0, 0}, {7, 250, 129}};
+    const int n = static_cast<int>(std::size(colours));
+    CMemoryImage image(n, 1);
+    for (int i = 0; i < n; ++i) image.Set(i, 0, colours[i][2], colours[i][1], colours[i][0]);
+    CSurface picture, filled;
+    picture.CreateFromImage(UseDepth(depth), image);
+    filled.CreateBlank(UseDepth(depth), n, 1);
+    for (int i = 0; i < n; ++i) {
+        const auto& c = colours[i];
+        filled.Fill(i, 0, 1, 1, static_cast<uint32_t>(c[2] << 16 | c[1] << 8 | c[0]));
+        EXPECT_EQ(GetPixel(filled, i, 0) & 0xFFFFFF, GetPixel(picture, i, 0) & 0xFFFFFF)
+            << depth << " " << int{c[0]} << "," << int{c[1]} << "," << int{c[2]};
+    }
+    // The link rows' colour, written out: 5-6-5 at 16 bits, 5-5-5 at 15.
+    const uint32_t link = depth == 16   ? (19u << 11 | 38u << 5 | 31u)
+                          : depth == 15 ? (19u << 10 | 19u << 5 | 31u)
+                                        : 0x9B9BFFu;
+    EXPECT_EQ(GetPixel(filled, 0, 0) & 0xFFFFFF, link);
+}
+
 TEST_P(SurfaceDepthTest, AlphaFromAGreySurface) {
     const int depth = GetParam();
     for (int grey : {128, 255, 77, 0}) {
         CSurface plain;
         plain.CreateBlank(UseDepth(depth), 7, 3);
         plain.Fill(0, 0, 7, 3, static_cast<uint32_t>(grey * 0x010101));
-        if (depth == 16 && grey == 128) {
+        if ((depth == 15 || depth == 16) && grey == 128) {
             // Both bytes of the word are 128.
             EXPECT_EQ(plain.Row(1)[2], 128);
             EXPECT_EQ(plain.Row(1)[3], 128);

@@ -328,6 +328,48 @@ TEST_F(StoryGameTest, SceneCommandsKeepTheirPositions) {
     EXPECT_EQ(app->CurrentSceneId(), kSceneStaffRoll);
 }
 
+// #prologue starts as the other commands that leave the story for a while: the message's voice stops,
+// the message is forgotten and the position is the command itself, so that the story built again from
+// the record (as a load builds it) plays the staff names instead of the old message.
+TEST_F(StoryGameTest, PrologueStopsTheVoiceForgetsTheMessageAndKeepsItsLine) {
+    WriteSound("voice/v01.ogg");
+    BeginWith("#voice v01.ogg\nSpeaker words\n#prologue 3\n#set_var 50 1\nhello\n", [](GameState&) {});
+    Frames(2);  // #voice ends its step, the message comes with the next
+    ASSERT_STREQ(State().windowText, "words");
+    ASSERT_EQ(SoundOps(21, "fadeout"), 0);
+    app->messageShowing = false;
+    Frames(1);
+    ASSERT_TRUE(Story()->prologueActive);
+    EXPECT_EQ(SoundOps(21, "fadeout"), 1);
+    EXPECT_EQ(State().windowName[0], '\0');
+    EXPECT_EQ(State().windowText[0], '\0');
+    EXPECT_EQ(State().scriptLine, 2);
+    app->CallScene(kSceneStory);
+    Frames(2);
+    ASSERT_NE(Story(), nullptr);
+    EXPECT_TRUE(Story()->prologueActive);
+    EXPECT_EQ(Story()->prologueNumber, 3);
+    EXPECT_FALSE(app->messageShowing);
+    EXPECT_EQ(Var(50), 0);
+}
+
+// A sequence number outside 1-8 is refused with the message of a bad operand, and the script goes on.
+TEST_F(StoryGameTest, PrologueOfANumberOutsideOneToEightIsRefused) {
+    for (const char* n : {"0", "9", "-1"}) {
+        SCOPED_TRACE(n);
+        app.reset();
+        const size_t boxes = Boxes();
+        BeginWith(std::string("#prologue ") + n + "\n#set_var 50 1\nhello\n", [](GameState&) {});
+        Frames(2);
+        ASSERT_EQ(Boxes(), boxes + 1);
+        EXPECT_EQ(BoxText(boxes), std::string("プロローグ番号が範囲外です（1～8）  #prologue : ") + n);
+        EXPECT_EQ(BoxCaption(boxes), "エラー");
+        EXPECT_FALSE(Story()->prologueActive);
+        EXPECT_EQ(Var(50), 1);
+        EXPECT_STREQ(State().windowText, "hello");
+    }
+}
+
 TEST_F(StoryGameTest, ShowDayIsRecordedAndErased) {
     for (const char* name : {"t_bar", "t_gassyuku", "t_nichi", "t_ji", "t_00", "t_01", "t_09", "t_yakan"})
         WritePicture(std::string("interface/action/") + name + ".bmp", 16, 16, Red, 255);

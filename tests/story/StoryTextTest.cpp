@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/Encoding.h"
+#include "layers/LayerTestSupport.h"
 #include "media/LayerTable.h"
 #include "story/Backlog.h"
 #include "story/StoryFixture.h"
@@ -523,6 +524,56 @@ TEST_F(StoryLinkTest, AlternateViewIsKeptForTheWayBack) {
     EXPECT_EQ(Story()->viewState, 2);
     EXPECT_EQ(Var(980), 0);
     EXPECT_TRUE(app->messageShowing);  // the message is shown again
+}
+
+// The dictionary is left by a right click or Enter, which the router also takes as the toggle of the
+// hidden text (the message was showing when the story was left): the story comes back with its
+// message and its bar drawn, and the next click reads one page on.
+TEST_F(StoryLinkTest, TheStoryComesBackFromTheDictionaryWithItsTextShown) {
+    struct Case {
+        const char* name;
+        uint32_t message, wParam;
+    } const cases[] = {{"right click", wm::RButtonDown, 0}, {"Enter", wm::KeyDown, vk::Return}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Script("scr/begin.txt",
+               "Name " + Sj("これは") + "<jump0012>" + Sj("言葉") + "</end>\nsecond\nthird\n");
+        Begin();
+        Frames(60);  // the message typed out whole
+        ASSERT_TRUE(app->messageShowing);
+        // The text window and the bar, rows 456-599, as they were before the link was followed.
+        auto bottom = [this] {
+            std::vector<uint32_t> pixels;
+            const CSurface& back = *app->MainWindow()->GetBackBuffer();
+            for (int y = 456; y < 600; ++y)
+                for (int x = 0; x < 800; ++x) pixels.push_back(layer_test::Pixel(back, x, y));
+            return pixels;
+        };
+        const std::vector<uint32_t> before = bottom();
+        ASSERT_TRUE(app->BarButton(0).image != nullptr);
+        Click(140, 500);
+        ASSERT_EQ(app->CurrentSceneId(), kSceneDictionary);
+        Post(c.message, c.wParam, 400, 300);
+        app->CallScene(kSceneStory);
+        Frames(1);
+        ASSERT_NE(Story(), nullptr);
+        EXPECT_FALSE(app->textHidden);
+        Frames(60);
+        EXPECT_TRUE(app->messageShowing);
+        // The bar exactly; the text window up to the retyped message's last steps (the fixture's window
+        // may differ in a few pixels of the hovered and typed text).
+        const std::vector<uint32_t> after = bottom();
+        int barDiffers = 0, textDiffers = 0;
+        for (size_t i = 0; i < after.size(); ++i)
+            if (after[i] != before[i]) ++(static_cast<int>(i % 800) >= 728 ? barDiffers : textDiffers);
+        EXPECT_EQ(barDiffers, 0);
+        EXPECT_LT(textDiffers, 728 * 144 / 100);
+        // One click, one page.
+        Click(400, 300);
+        Frames(1);
+        EXPECT_STREQ(State().windowText, "second");
+        app.reset();
+    }
 }
 
 TEST_F(StoryLinkTest, NoLinkWhileTheBacklogIsShown) {
