@@ -41,10 +41,11 @@ struct CPages {
     std::string voice, link, plan;  // save records
 };
 
-// Logo, warning and title clicked, "本編から"; ten clicks every 1.5 s from 16 s reach 茉莉's voiced greeting
-// (saved into page 1, row 2), three more her "何がって、彗星だよ！ミナセ彗星！" waiting at its marker, with
-// the dictionary link "彗星" (row 3); Ctrl then skips to the afternoon choice (芳乃) and on to the action
-// screen, where F5 saves.
+// Logo, warning and title clicked, "本編から"; nine clicks every 1.5 s from 16 s reach the classroom's first
+// line, just before 茉莉's voiced greeting (saved into page 1, row 2: a load brings back no voice, so the
+// bar's rows read the greeting after the load), four more her "何がって、彗星だよ！ミナセ彗星！" waiting at
+// its marker, with the dictionary link "彗星" (row 3); Ctrl then skips to the afternoon choice (芳乃) and
+// on to the action screen, where F5 saves.
 const CPages& Pages() {
     static const CPages pages = [] {
         CPages p;
@@ -52,9 +53,10 @@ const CPages& Pages() {
         std::string in =
             "200 lclick 400 300\n2000 lclick 400 300\n6700 lclick 400 300\n10200 move 150 130\n"
             "11000 move 420 170\n11400 lclick 420 170\n";
-        for (int i = 0; i < 10; ++i) in += std::to_string(16000 + 1500 * i) + " lclick 400 180\n";
-        in += "31000 menu 40003\n32500 move 100 125\n32900 move 500 234\n33400 lclick 500 234\n";
-        in += "34000 rclick 500 560\n35000 lclick 400 180\n36500 lclick 400 180\n38000 lclick 400 180\n";
+        for (int i = 0; i < 9; ++i) in += std::to_string(16000 + 1500 * i) + " lclick 400 180\n";
+        in += "29500 menu 40003\n31000 move 100 125\n31400 move 500 234\n31900 lclick 500 234\n";
+        in += "32500 rclick 500 560\n";
+        for (int t : {33500, 35000, 36500, 38000}) in += std::to_string(t) + " lclick 400 180\n";
         in += "39500 menu 40003\n41000 move 100 125\n41400 move 500 290\n41900 lclick 500 290\n";
         in += "42500 rclick 500 560\n";
         for (int t = 44000; t <= 55000; t += 500) in += std::to_string(t) + " keydown 17\n";
@@ -76,6 +78,7 @@ const CPages& Pages() {
 struct CPage {
     const char* name;
     const std::string& (*record)();
+    std::string then;  // input after the load
     int from;
 };
 const std::string& VoiceRecord() {
@@ -207,7 +210,7 @@ void PutPage(const CGameCopy& game, const CPage& page) {
 void NeverLeft(const CPage& page, const std::vector<CGroup>& groups, int depth, const fs::path& shots) {
     CGameCopy game(TOVEL_DEMO_DIR);
     PutPage(game, page);
-    std::string in = kFromTheTitle + std::to_string(page.from - 1500) + " " + kRest + "\n";
+    std::string in = kFromTheTitle + page.then + std::to_string(page.from - 1500) + " " + kRest + "\n";
     int end = 0;
     for (const CGroup& g : groups)
         for (size_t i = 0; i < g.rows.size(); ++i) {
@@ -224,7 +227,7 @@ void RunGroup(const CPage& page, const CGroup& g, int depth, const fs::path& sho
     CGameCopy game(TOVEL_DEMO_DIR);
     PutPage(game, page);
     const fs::path dir = game.Path();
-    std::string in = kFromTheTitle + std::to_string(page.from - 1500) + " " + kRest + "\n";
+    std::string in = kFromTheTitle + page.then + std::to_string(page.from - 1500) + " " + kRest + "\n";
     for (size_t i = 0; i < g.rows.size(); ++i) {
         const int start = SlotStart(page, g, i);
         for (const CStep& s : g.rows[i].steps) in += std::to_string(start + s.t) + " " + s.what + "\n";
@@ -401,8 +404,9 @@ const std::vector<CGroup>& VoicePageGroups() {
     return groups;
 }
 
-const CPage kLinkPage{"link", LinkRecord, 7500};
-const CPage kVoicePage{"voice", VoiceRecord, 7500};
+const CPage kLinkPage{"link", LinkRecord, "", 7500};
+// A click after the load reads 茉莉's greeting, with its voice.
+const CPage kVoicePage{"voice", VoiceRecord, "5500 lclick 400 180\n", 8500};
 
 class RoundTripE2e : public ::testing::TestWithParam<int> {};
 
@@ -442,12 +446,12 @@ TEST_P(RoundTripE2e, TheActionScreensDecide) {
     std::vector<std::pair<long long, long long>> scenes;
     for (const auto& line : r.Events("scene"))
         scenes.emplace_back(T(line), CPlayResult::IntField(line, "id"));
-    // Title, the story loaded (which plans again), the action screen, the story, and the story once more.
+    // Logo, title, the story loaded (which plans again), the action screen, the story, the story loaded.
     ASSERT_EQ(scenes.size(), 6u);
-    EXPECT_EQ(scenes[2].second, 17);
-    EXPECT_EQ(scenes[3].second, 3);
+    EXPECT_EQ(scenes[3].second, 17);
+    EXPECT_EQ(scenes[4].second, 3);
     EXPECT_EQ(scenes[5].second, 3);
-    EXPECT_NEAR(scenes[3].first, 9800, 400) << "decided";
+    EXPECT_NEAR(scenes[4].first, 9800, 400) << "decided";
     EXPECT_NEAR(scenes[5].first, 13500, 100) << "loaded";
     const CShot decided(dir / "decided.png"), loaded(dir / "loaded.png");
     ASSERT_TRUE(decided.Ok() && loaded.Ok());
