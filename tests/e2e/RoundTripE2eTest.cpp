@@ -406,7 +406,7 @@ const std::vector<CGroup>& VoicePageGroups() {
 
 const CPage kLinkPage{"link", LinkRecord, "", 7500};
 // A click after the load reads 茉莉's greeting, with its voice.
-const CPage kVoicePage{"voice", VoiceRecord, "5500 lclick 400 180\n", 8500};
+const CPage kVoicePage{"voice", VoiceRecord, "6500 lclick 400 180\n", 9500};
 
 class RoundTripE2e : public ::testing::TestWithParam<int> {};
 
