@@ -377,7 +377,7 @@ const std::vector<CGroup>& VoicePageGroups() {
         {"conversation-bar",
          4000,
          {
-             {"voice replay", {{0, "move 764 516"}, {300, "lclick 764 516"}}, -1, Sound("play", "mat_0001")},
+             {"voice replay", {{0, "move 764 516"}, {300, "lclick 764 516"}}, -1, Sound("load", "mat_0001")},
              {"auto on, auto off",
               {{0, "move 764 492"}, {300, "lclick 764 492"}, {900, "lclick 764 492"}},
               600,
