@@ -129,20 +129,43 @@ void MakeButtons(COutput& out, CTextPainter& text) {
     }
 }
 
+// The explanation box. The engine puts the frame (plain) at 8, 376 and an explanation (plain) over it at
+// 24, 382. The open sub-menus of the fourth main item and of the town reach down to y 393 with their frames
+// (four and seven rows of 40 from y 230 and 110, the frame 3 pixels lower) and lie above both, between
+// x 121 and 516: the line of text therefore stands below them, from y 395, in a box 38 high that ends above
+// the command buttons at y 416; the box's top row holds a small heading left of the frames.
+constexpr int kBoxX = 8, kBoxY = 376, kBoxW = 560, kBoxH = 38;
+constexpr int kTextX = 24, kTextY = 382, kTextW = 528, kTextH = 30;
+constexpr int kLineY = 395;  // the top of the line of text on screen
+
+// The box's shade at screen row y, so that an explanation joins the frame without a seam.
+CRgba BoxShade(float y) {
+    return Mix(Hex(0x1c2658), Hex(0x0a0e28), (y - kBoxY) / kBoxH);
+}
+
+void Heading(CTextPainter& text, CCanvas& c, int x, int y) {
+    CTextStyle st;
+    st.weight = 600;
+    text.Draw(c, x, y, "案内", 11, WithAlpha(kGold, 0.8f), st);
+}
+
 void MakeExplanations(COutput& out, CTextPainter& text) {
-    // The frame (plain): a navy plate with a gold rule, 560 x 36 at 8, 376; the texts at 24, 382.
-    CCanvas frame(560, 36);
-    frame.PaintAll([](float, float y) { return Mix(Hex(0x1c2658), Hex(0x0a0e28), y / 36); });
+    CCanvas frame(kBoxW, kBoxH);
+    frame.PaintAll([](float, float y) { return BoxShade(y + kBoxY); });
     frame.FillSolid(
-        0, 0, 560, 36,
-        [](float x, float y) { return std::fabs(sdf::RoundRect(x, y, 1, 1, 559, 35, 3)) - 0.6f; },
+        0, 0, kBoxW, kBoxH,
+        [](float x, float y) {
+            return std::fabs(sdf::RoundRect(x, y, 1, 1, kBoxW - 1, kBoxH - 1, 3)) - 0.6f;
+        },
         WithAlpha(kGold, 0.85f));
-    Star(frame, 10, 18, 4, kGold);
-    // What the frame says while no explanation covers it (they are drawn at 24, 382: 16, 6 here).
+    Star(frame, 12, kLineY - kBoxY + 8, 4, kGold);
+    const int dx = kTextX - kBoxX, dy = kTextY - kBoxY;  // an explanation's origin in the frame
+    Heading(text, frame, dx + 8, dy + 1);
+    // What the frame says while no explanation covers it, on the explanations' line.
     CTextStyle hint;
     hint.weight = 600;
-    text.Draw(frame, 24, 9, "四つの時間の行き先を選ぼう。右クリックで、ひとつ前に戻せる。", 16, Hex(0xb8c4e8),
-              hint);
+    text.Draw(frame, dx + 8, kLineY - kBoxY, "四つの時間の行き先を選ぼう。右クリックで、ひとつ前に戻せる。",
+              16, Hex(0xb8c4e8), hint);
     out.Picture(kDir + "t000.bmp", frame, false);
     const char* texts[20] = {
         "今の時間は、部員を訪ねることができない。",
@@ -167,11 +190,12 @@ void MakeExplanations(COutput& out, CTextPainter& text) {
         "今は部屋に戻れない。",
     };
     for (int n = 1; n <= 20; ++n) {
-        CCanvas c(528, 24);
-        c.PaintAll([](float, float y) { return Mix(Hex(0x1a2454), Hex(0x0e1432), (y + 6) / 36); });
+        CCanvas c(kTextW, kTextH);
+        c.PaintAll([](float, float y) { return BoxShade(y + kTextY); });
+        Heading(text, c, 8, 1);
         CTextStyle st;
         st.weight = 600;
-        text.Draw(c, 8, 3, texts[n - 1], 16, n == 16 ? kGold : kInk, st);
+        text.Draw(c, 8, kLineY - kTextY, texts[n - 1], 16, n == 16 ? kGold : kInk, st);
         char name[32];
         std::snprintf(name, sizeof name, "t%03d.bmp", n);
         out.Picture(kDir + name, c, false);

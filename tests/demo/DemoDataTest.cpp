@@ -14,6 +14,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "base/Encoding.h"
@@ -668,3 +669,109 @@ TEST(DemoGeneratorTest, SecondRunGivesTheSameBytes) {
 }
 
 }  // namespace
+
+// The action screen's explanation box: the sub-menus of the fourth main item (four rows from 152, 230) and
+// of the town (seven rows from 283, 110) lie above it, their items and their frame (tutorial04: rows of a
+// tenth of its height, from 31 pixels left of the items and 3 below them). No explanation, nor the frame's
+// own line, has text where they cover it.
+TEST_F(DemoDataTest, ExplanationsStayClearOfTheOpenSubMenus) {
+    const CEntry* frame = Find("interface/mainmenu/tutorial04.bmp");
+    const CEntry* item = Find("interface/action/menu20.bmp");
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(item, nullptr);
+    struct {
+        int x, y, count;
+    } menus[] = {{152, 230, 4}, {283, 110, 7}};
+    auto covered = [&](int x, int y) {
+        for (const auto& m : menus) {
+            const bool inFrame = x >= m.x - 31 && x < m.x - 31 + frame->width && y >= m.y + 3 &&
+                                 y < m.y + 3 + frame->height / 10 * m.count;
+            const bool inItems = x >= m.x && x < m.x + item->width && y >= m.y &&
+                                 y < m.y + 40 * (m.count - 1) + item->height / 3;
+            if (inFrame || inItems) return true;
+        }
+        return false;
+    };
+    // Explanation n at 24, 382; the frame (0) at 8, 376.
+    for (int n = 0; n <= 20; ++n) {
+        char name[40];
+        std::snprintf(name, sizeof name, "interface/action/t%03d.bmp", n);
+        SCOPED_TRACE(name);
+        const int left = n == 0 ? 8 : 24, top = n == 0 ? 376 : 382;
+        CBmpImage picture;
+        ASSERT_TRUE(picture.Load(name));
+        EXPECT_LE(top + picture.Height(), 416) << "above the command buttons";
+        int text = 0, hidden = 0;
+        for (int y = 0; y < picture.Height(); ++y)
+            for (int x = 0; x < picture.Width(); ++x) {
+                const uint8_t* p = picture.Row24(y) + 3 * x;
+                const bool ink = p[0] + p[1] + p[2] > 450;
+                text += ink;
+                hidden += ink && covered(left + x, top + y);
+            }
+        EXPECT_GT(text, 150);
+        EXPECT_EQ(hidden, 0) << "text pixels under an open sub-menu";
+    }
+}
+
+// The planning block names a heroine in three sub-menus: "部員に会う" (places 5-8), the secret places (9-12)
+// and "部活動" (13-16), heroine k at place 5 + k, 9 + k and 13 + k. Wherever the plan leaves such an item
+// open, she is registered there in that hour with her figure in the preview; a secret place, which no flag
+// closes for one hour alone, holds her in every hour once it holds her in one. And every meeting the plan
+// registers has its scene: the story after the screen tests the hour's variable (37 + row) for the place.
+TEST_F(DemoDataTest, EveryHeroineThePlanOffersCanBeMet) {
+    CScriptText text;
+    ASSERT_TRUE(OpenScriptFile("scr/plan.txt", text));
+    const auto lines = ScriptLines(SjisToUtf8(std::string(text.buffer.data(), text.size)));
+    std::set<int> flags;
+    std::set<std::tuple<int, int, int>> meetings;       // heroine, row, place
+    std::map<std::pair<int, int>, std::string> figure;  // row, picture number → figure
+    std::set<std::pair<int, int>> tested;               // variable, place
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const auto& f = lines[i];
+        if (f[0] == "#set_flag" && f[2] == "1") flags.insert(std::atoi(f[1].c_str()));
+        if (f[0] == "#set_selectplace_char_plate")
+            meetings.insert(
+                {std::atoi(f[2].c_str()) - 1, std::atoi(f[1].c_str()) - 1, std::atoi(f[4].c_str())});
+        if (f[0] == "#if_var_cons" && (f[2] == "==" || f[2] == "!="))
+            tested.insert({std::atoi(f[1].c_str()), std::atoi(f[3].c_str())});
+        if (f[0] != "#set_selectplace_char") continue;
+        for (int n = 0; n < 16 && i + 1 < lines.size(); ++n) {
+            const auto& g = lines[++i];
+            const int number = std::atoi(g[0].c_str());
+            if (number < 0) continue;
+            figure[{n % 4, number}] = g[2];
+            meetings.insert({n / 4, n % 4, std::atoi(g[3].c_str())});
+        }
+    }
+    ASSERT_FALSE(meetings.empty());
+    // Row j's closed flags are 1001 + 30 j + the item's index (M0 items 0-4, M1 5-8, M2 9-12, M3 13-16,
+    // M4 17-20, M5 21-27).
+    auto closed = [&](int row, int index) { return flags.count(1001 + 30 * row + index) > 0; };
+    const char* const figures[4] = {"interface/action/chara01.bmp", "interface/action/chara02.bmp",
+                                    "interface/action/chara03.bmp", "interface/action/chara04.bmp"};
+    for (int k = 0; k < 4; ++k) {
+        bool secretSomewhere = false;
+        for (int row = 0; row < 4; ++row) secretSomewhere |= meetings.count({k, row, 9 + k}) > 0;
+        for (int row = 0; row < 4; ++row) {
+            struct {
+                const char* menu;
+                int place;
+                bool open;
+            } offers[] = {{"部員に会う", 5 + k, !closed(row, 1) && !closed(row, 9 + k)},
+                          {"秘密の場所", 9 + k, secretSomewhere},
+                          {"部活動", 13 + k, !closed(row, 3) && !closed(row, 17 + k)}};
+            for (const auto& o : offers) {
+                if (!o.open) continue;
+                SCOPED_TRACE(std::string(o.menu) + " → heroine " + std::to_string(k) + " at " +
+                             std::to_string(13 + row) + ":00");
+                EXPECT_TRUE(meetings.count({k, row, o.place})) << "she is not there";
+                EXPECT_EQ(figure[std::make_pair(row, o.place + 6)], figures[k])
+                    << "the preview does not show her";
+            }
+        }
+    }
+    for (const auto& [k, row, place] : meetings)
+        EXPECT_TRUE(tested.count({37 + row, place}))
+            << "heroine " << k << " at place " << place << " at " << 13 + row << ":00 has no scene";
+}

@@ -1,11 +1,13 @@
 // The sample game's planning block through tovel-play: the story (skipped with Ctrl, 芳乃's afternoon)
-// reaches #selectplace; on the action screen four places are chosen by clicks, one of them with a save
-// made on the screen, the last row taken back and chosen again, and the plan decided. The story goes on
-// with the heroine met, and global.sav holds the plates of the meetings. A second run loads the save made
-// on the action screen: the story resumes after #selectplace without a plan and plans again.
+// reaches #selectplace; on the action screen four places are chosen by clicks (the first, 茉莉, through
+// "部員に会う"), one of them with a save made on the screen, the last row taken back and chosen again, and
+// the plan decided. On the way the explanations of closed items stay readable under the open sub-menus. The
+// story goes on with the heroine met, and global.sav holds the plates of the meetings. A second run loads the
+// save made on the action screen: the story resumes after #selectplace without a plan and plans again.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "platform/Png.h"
+#include "resources/BitmapImage.h"
 #include "support/GameCopy.h"
 #include "support/PlayRun.h"
 #include "support/Shot.h"
@@ -71,6 +74,28 @@ int Cell(const std::string& global, int d, int s, int k) {
     return v;
 }
 
+// Explanation n ("interface/action/tNNN.bmp" at 24, 382) as the shot shows it: its text pixels (bright in
+// the picture) that are dark on screen, where something covers them. -1 when the picture is missing.
+int HiddenTextOfExplanation(const CShot& shot, const fs::path& gameDir, int n) {
+    char name[40];
+    std::snprintf(name, sizeof name, "interface/action/t%03d.bmp", n);
+    const fs::path cwd = fs::current_path();
+    fs::current_path(gameDir);
+    CBmpImage picture;
+    const bool loaded = picture.Load(name);
+    fs::current_path(cwd);
+    if (!loaded) return -1;
+    int hidden = 0, text = 0;
+    for (int y = 0; y < picture.Height(); ++y)
+        for (int x = 0; x < picture.Width(); ++x) {
+            const uint8_t* p = picture.Row24(y) + 3 * x;
+            if (p[0] + p[1] + p[2] <= 500) continue;
+            ++text;
+            hidden += shot.R(24 + x, 382 + y) + shot.G(24 + x, 382 + y) + shot.B(24 + x, 382 + y) <= 400;
+        }
+    return text > 100 ? hidden : -1;
+}
+
 std::vector<long long> Scenes(const CPlayResult& r) {
     std::vector<long long> ids;
     for (const auto& line : r.Events("scene")) ids.push_back(CPlayResult::IntField(line, "id"));
@@ -102,29 +127,39 @@ TEST_P(ActionE2e, PlanTheAfternoonSaveOnTheScreenAndLoadItAgain) {
     in += Line(26500, "move", kMainX, MainY(0)) + shot(27800, "trust.png");
     // 13:00 the rooftop, where 茉莉 is: her figure over the rooftop's preview.
     in += Line(28000, "move", kSubX, SubY(110, 2)) + shot(28600, "preview.png");
-    in += Line(29000, "lclick", kSubX, SubY(110, 2));
+    // "部活動" (main item 3) rests all afternoon: its items are closed and explain why, in a line that
+    // the open sub-menu leaves readable.
+    in += Line(29000, "move", kMainX, MainY(3)) + Line(30000, "move", kSubX, SubY(230, 3)) +
+          shot(30500, "club.png");
+    // "部員に会う" → 茉莉 (the sub-menu of main item 1): her figure over the rooftop, where she is; chosen.
+    in += Line(31000, "move", kMainX, MainY(1)) + Line(32000, "move", kSubX, SubY(150, 0)) +
+          shot(32600, "member.png") + Line(33000, "lclick", kSubX, SubY(150, 0));
+    in += Line(33500, "move", kMainX, MainY(0));
     // 14:00: the rooftop is closed in this hour (its explanation; a click does nothing); the library.
-    in += Line(29500, "move", kSubX, SubY(110, 1)) + Line(29800, "move", kSubX, SubY(110, 2));
-    in += shot(30100, "closed.png") + Line(30300, "lclick", kSubX, SubY(110, 2));
-    in += Line(30600, "move", kSubX, SubY(110, 1)) + Line(30900, "lclick", kSubX, SubY(110, 1));
-    // 15:00 芳乃's secret place (the special places' menu, item 2).
-    in += Line(31500, "move", kMainX, MainY(2)) + Line(32500, "move", kSubX, SubY(190, 2));
-    in += Line(33000, "lclick", kSubX, SubY(190, 2));
+    in += Line(34500, "move", kSubX, SubY(110, 1)) + Line(34800, "move", kSubX, SubY(110, 2));
+    in += shot(35100, "closed.png") + Line(35300, "lclick", kSubX, SubY(110, 2));
+    in += Line(35600, "move", kSubX, SubY(110, 1)) + Line(35900, "lclick", kSubX, SubY(110, 1));
+    // 15:00: the station is closed; its explanation under the open town menu. 芳乃's secret place (the
+    // special places' menu, item 2).
+    in += Line(36500, "move", kSubX, SubY(110, 0)) + Line(37500, "move", kTownX, SubY(110, 1)) +
+          shot(38500, "town.png");
+    in += Line(39000, "move", kMainX, MainY(2)) + Line(40000, "move", kSubX, SubY(190, 2));
+    in += Line(40500, "lclick", kSubX, SubY(190, 2));
     // 16:00 the beach through the town menu.
-    in += Line(33500, "move", kMainX, MainY(0)) + Line(34500, "move", kSubX, SubY(110, 0));
-    in += Line(35500, "move", kTownX, SubY(110, 5)) + shot(36000, "submenu.png");
-    in += Line(36200, "lclick", kTownX, SubY(110, 5));
+    in += Line(41000, "move", kMainX, MainY(0)) + Line(42000, "move", kSubX, SubY(110, 0));
+    in += Line(43000, "move", kTownX, SubY(110, 5)) + shot(43500, "submenu.png");
+    in += Line(43700, "lclick", kTownX, SubY(110, 5));
     // A save from the menu bar into page 1, row 2, back to the screen.
-    in += "36700 menu 40003\n38200 move 100 125\n38600 move 500 234\n39100 lclick 500 234\n";
-    in += "39500 move 500 290\n40000 rclick 500 290\n";
+    in += "44200 menu 40003\n45700 move 100 125\n46100 move 500 234\n46600 lclick 500 234\n";
+    in += "47000 move 500 290\n47500 rclick 500 290\n";
     // The last row taken back and chosen again: 星見坂, where 茉莉 is too; then decide.
-    in += Line(41500, "rclick", 600, 300);
-    in += Line(42000, "move", kMainX, MainY(0)) + Line(43000, "move", kSubX, SubY(110, 0));
-    in += Line(44000, "move", kTownX, SubY(110, 6)) + Line(44500, "lclick", kTownX, SubY(110, 6));
-    in += "45000 move " + kDecide + "\n" + shot(46000, "decide.png") + "46200 lclick " + kDecide + "\n";
+    in += Line(49000, "rclick", 600, 300);
+    in += Line(49500, "move", kMainX, MainY(0)) + Line(50500, "move", kSubX, SubY(110, 0));
+    in += Line(51500, "move", kTownX, SubY(110, 6)) + Line(52000, "lclick", kTownX, SubY(110, 6));
+    in += "52500 move " + kDecide + "\n" + shot(53500, "decide.png") + "53700 lclick " + kDecide + "\n";
     // The story goes on: 茉莉 on the rooftop.
-    for (int t = 47000; t < 52000; t += 700) in += Line(t, "lclick", 400, 180);
-    in += shot(48600, "met.png") + "52500 quit\n";
+    for (int t = 54500; t < 59500; t += 700) in += Line(t, "lclick", 400, 180);
+    in += shot(56100, "met.png") + "60000 quit\n";
     const CPlayResult first = RunTovelPlay(dir, in, options);
     ASSERT_EQ(first.exitCode, 0) << first.stderrText;
     EXPECT_TRUE(first.BoxesBesideMissingFiles().empty());
@@ -136,7 +171,7 @@ TEST_P(ActionE2e, PlanTheAfternoonSaveOnTheScreenAndLoadItAgain) {
         first, "scene", [](const std::string& l) { return CPlayResult::IntField(l, "id") == 3; }, planAt);
     ASSERT_GT(planAt, 23000);
     ASSERT_LT(planAt, 24800);
-    EXPECT_GE(backAt, 46200);
+    EXPECT_GE(backAt, 53700);
     // The choices, the take-back's new choice and the decide played channel 57: six, not seven (the
     // click on the closed rooftop chose nothing).
     int chosen = 0;
@@ -184,9 +219,28 @@ TEST_P(ActionE2e, PlanTheAfternoonSaveOnTheScreenAndLoadItAgain) {
         EXPECT_GT(s.Count({445, 0, 595, 340}, OrangeHair), 1500) << "茉莉's figure";
     }
     {
+        // The closed club activities (explanation 3) and the closed station (11), each under its open
+        // sub-menu: every text pixel of the explanation shows.
+        CShot club(dir / "club.png"), town(dir / "town.png");
+        ASSERT_TRUE(club.Ok() && town.Ok());
+        EXPECT_EQ(HiddenTextOfExplanation(club, dir, 3), 0) << "the club's explanation under its menu";
+        EXPECT_GT(club.Count({152, 230, 264, 386}, [](int r, int g, int b) { return r + g + b > 250; }), 2000)
+            << "the club's menu open";
+        EXPECT_EQ(HiddenTextOfExplanation(town, dir, 11), 0)
+            << "the station's explanation under the town menu";
+        EXPECT_GT(town.Count({283, 110, 400, 386}, Bright), 600) << "the town menu open";
+    }
+    {
+        // "部員に会う" → 茉莉 at 13:00 previews her where she is.
+        CShot s(dir / "member.png");
+        ASSERT_TRUE(s.Ok());
+        EXPECT_GT(s.Count({322, 152, 440, 250}, SkyBlue), 3000) << "the rooftop's sky in the preview";
+        EXPECT_GT(s.Count({445, 0, 595, 340}, OrangeHair), 1500) << "茉莉's figure";
+    }
+    {
         CShot s(dir / "closed.png");
         ASSERT_TRUE(s.Ok());
-        EXPECT_GT(s.Count({24, 382, 550, 406}, Bright), 150) << "an explanation";
+        EXPECT_GT(s.Count({24, 392, 552, 412}, Bright), 150) << "an explanation";
         // The library's preview stays (栞's); the closed rooftop shows nothing of its own.
         EXPECT_EQ(s.Count({445, 0, 595, 340}, OrangeHair), 0) << "no 茉莉 on the closed rooftop";
     }

@@ -251,16 +251,18 @@ TEST(SkipE2e, ASecondPlaythroughSkipsTheReadTextAndStopsAtTheFirstUnreadLine) {
         begin.After(begin.Find("#exec scr/montage.txt")),
     }));
     // The plan: main item 4 at every hour, where no one is met: every visit is passed over.
-    const int places = plan.Find("#set_selectplace_char");
-    std::set<int> placeRows;  // the sixteen rows of #set_selectplace_char are its data, not lines run
-    for (int n = places + 1; n <= places + 16; ++n) placeRows.insert(n);
+    std::set<int> placeRows;  // the sixteen rows of each #set_selectplace_char are its data, not lines run
+    for (int places = plan.Find("#set_selectplace_char"), n = 0; n < 2;
+         ++n, places = plan.Find("#set_selectplace_char", places + 17))
+        for (int row = places + 1; row <= places + 16; ++row) placeRows.insert(row);
     const std::set<int> planRead = plan.ReadExcept(Union({
         placeRows,
         plan.Jump(plan.Find("#if_var_cons 37 != 3 then not_mat"), "not_mat"),
         plan.Jump(plan.Find("#if_var_cons 38 != 2 then not_sio"), "not_sio"),
-        plan.Jump(plan.Find("#if_var_cons 39 != 11 then not_yos"), "not_yos"),
+        plan.Jump(plan.Find("#if_var_cons 38 != 23 then not_nag_slope"), "not_nag_slope"),
         plan.Jump(plan.Find("#if_var_cons 40 != 22 then not_nag"), "not_nag"),
         plan.Jump(plan.Find("#if_var_cons 40 != 23 then not_mat_slope"), "not_mat_slope"),
+        plan.Jump(plan.Find("#goto afternoon_end"), "afternoon_end"),
     }));
     // The montage: with the planned afternoon 栞's time no longer stands out from the average, so the plain
     // line is read and no memory of the afternoon.
