@@ -400,10 +400,12 @@ TEST(SkipE2e, HeldCtrlOrPadSkipsEveryMessageShownWhileHeldAndNeverReachesTheSett
         EXPECT_EQ(r.exitCode, 0) << r.stderrText;
         // No click read a message: the story went from its first transition to the action screen.
         EXPECT_EQ(Scenes(r), (std::vector<long long>{1, 2, 5, 3, 17}));
-        // The pick was made at the choice (its sound), while the key was held again.
-        std::vector<long long> picks;
-        for (long long t : Plays(r, 50)) picks.push_back(t / 100);
-        EXPECT_EQ(picks, (std::vector<long long>{kPick / 100}));
+        // The choice was on screen before the key was let go (the hover sound of its option under the
+        // pointer), and the pick was made at it (the pick sound), while the key was held again.
+        const std::vector<long long> choiceSounds = Plays(r, 50);
+        ASSERT_EQ(choiceSounds.size(), 2u);
+        EXPECT_LT(choiceSounds[0], kLetGo);
+        EXPECT_EQ(choiceSounds[1] / 100, kPick / 100);
         // Only the quit question, and only when the window was closed.
         const auto boxes = r.Events("msgbox");
         EXPECT_EQ(boxes.size(), pad ? 0u : 1u);
@@ -411,8 +413,7 @@ TEST(SkipE2e, HeldCtrlOrPadSkipsEveryMessageShownWhileHeldAndNeverReachesTheSett
         // on the slope on the way to the plan.
         const CReadFile read(game);
         const CScriptModel begin("scr/begin.txt");
-        const int select = begin.Find("#select");
-        EXPECT_TRUE(read.Read("scr/begin.txt", select - 2)) << "the message before the choice";
+        EXPECT_TRUE(read.Read("scr/begin.txt", begin.Find("放課後。"))) << "the message before the choice";
         EXPECT_TRUE(read.Read("scr/begin.txt", begin.Find("#label help_sio") + 1));
         EXPECT_TRUE(read.Read("scr/begin.txt", begin.Find("七十年前の夜を")));
         EXPECT_FALSE(read.Read("scr/begin.txt", begin.Find("#label help_mat") + 1));
@@ -446,12 +447,14 @@ TEST(SkipE2e, SkippingToTheFirstChoiceEqualsReadingThereByClicks) {
         const CPlayResult r = RunTovelPlay(game.Path(), in, options);
         EXPECT_EQ(r.exitCode, 0) << r.stderrText;
         EXPECT_EQ(Scenes(r), (std::vector<long long>{1, 2, 5, 3}));
-        EXPECT_TRUE(Plays(r, 50).empty()) << "nothing was picked";
         CRun out{ReadFileBytes(game.Path() / "sav/quick.sav"), game.Global(),
                  ReadFileBytes(game.Path() / "sav/Read.sav")};
         return out;
     };
     const CRun played = run(false), skipped = run(true);
+    // Both saved at the choice, nothing picked.
+    ASSERT_EQ(played.state.size(), sizeof(GameState));
+    EXPECT_EQ(played.state[offsetof(GameState, choicePending)], 1);
     // The slot's used bytes and its date and time come first: the record from its view bytes on.
     constexpr size_t kStory = 28;
     ASSERT_GT(played.state.size(), kStory);
