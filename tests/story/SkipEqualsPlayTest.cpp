@@ -64,7 +64,8 @@ const char* const kBegin =
     "#call scr/sinario/mat_h_00_01.txt\n"
     "#exec scr/next.txt\n";
 
-const char* const kSub = "#set_var 60 1\nsub_text\n#add_and_show_trust 0 5 0 -3\n#end\n";
+// (No later trust command: a second one would resolve a single call's leftover points by itself.)
+const char* const kSub = "#set_var 60 1\nsub_text\n#end\n";
 const char* const kScenario = "in_the_scenario\n#end\n";
 
 // The views: both offered, waited for (the player engages them), withdrawn; a background passed over by
