@@ -222,6 +222,27 @@ EPictureError ReadLayout(CFile& file, LayoutReader layout, CDecodedPicture& pict
 
 }  // namespace
 
+bool ReadPictureSize(const std::string& path, int& width, int& height) {
+    width = height = 0;
+    const auto endsWith = [&path](const char* extension) {
+        const size_t n = std::strlen(extension);
+        return path.size() > n && path.compare(path.size() - n, n, extension) == 0;
+    };
+    const bool bmp = endsWith(".bmp");
+    if (!bmp && !endsWith(".bfh")) return false;
+    CFile file;
+    // A bfh is looked for in the installation folder and archives only, as its loader does.
+    if (!(bmp ? OpenDataFile(file, path) : file.Open(path))) return false;
+    CDecodedPicture picture;
+    CPixelSpan span;
+    const EPictureError error = ReadLayout(file, bmp ? ReadBmpLayout : ReadBfhLayout, picture, span);
+    file.Close();
+    if (error != EPictureError::None) return false;
+    width = picture.width;
+    height = picture.height;
+    return true;
+}
+
 bool CBmpImage::Load(const std::string& path) {
     Reset();
     m_Path = path;

@@ -86,6 +86,10 @@ EPictureError ReadBfhLayout(const uint8_t* head, size_t headSize, uint64_t fileS
 // three bytes in that order, each times 8 (bit 15 is not used).
 void ExpandBfhRow(const uint8_t* words, int width, uint8_t* out);
 
+// The width and height of a bmp or bfh picture file (by its extension), from its headers alone, found as
+// the loaders below find it; false, without a message, when it is missing, of another kind or refused.
+bool ReadPictureSize(const std::string& path, int& width, int& height);
+
 // A whole bmp file's bytes: the layout above, then the rows copied.
 EPictureError DecodeBmp(const uint8_t* data, size_t size, CDecodedPicture& picture);
 // A whole bfh file's bytes: the layout above, then the rows expanded.

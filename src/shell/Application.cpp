@@ -256,8 +256,12 @@ void CApplication::RunFrame() {
     deleteClosedOverlays();
     // 2. The focused screen.
     if (m_InputRouter->target) m_InputRouter->target->OnIdle(m_MainWindow.get());
-    // 3. Skipping advances the text every frame.
-    if (!AnyOverlayOpen() && skipMode) AdvanceText();
+    // 3. Held Ctrl skips whenever a message is shown, also one that comes after a transition, a choice or
+    // another scene; skipping advances the text every frame.
+    if (!AnyOverlayOpen()) {
+        if (m_InputRouter->ctrlHeld && messageShowing && !skipMode) StartSkip();
+        if (skipMode) AdvanceText();
+    }
     // 4. A lost display comes back in windowed mode, or the program ends.
     if (m_MainWindow->SurfaceLost()) {
         if (SetScreenMode(0) == -1) {

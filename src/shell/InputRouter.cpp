@@ -73,11 +73,14 @@ void CInputRouter::OnKeyDown(HWindow w, uint32_t key) {
         OnRButtonDown(w, 0, 0);
         return;
     }
+    // Ctrl counts as held from its key-down to its key-up, whatever screen is open meanwhile: every frame
+    // a message is shown while it is held starts skipping (CApplication::RunFrame), so the key may go
+    // down during a transition, a wait or a choice. Its repeats are dropped before they get here.
+    if (key == vk::Control) ctrlHeld = true;
     if (!Busy()) m_App->textHidden = false;
     if (target) target->OnKeyDown(w, key);
     if (Busy()) return;
     if (key == vk::Control) {
-        ctrlHeld = true;
         if (m_App->messageShowing && !m_App->skipMode) m_App->StartSkip();
     } else if (key == vk::Space) {
         if (m_App->messageShowing && !spaceHeld) {
@@ -90,9 +93,9 @@ void CInputRouter::OnKeyDown(HWindow w, uint32_t key) {
 
 void CInputRouter::OnKeyUp(HWindow w, uint32_t key) {
     m_PlayerKeys->KeyUp(key);
+    if (key == vk::Control) ctrlHeld = false;
     if (!Busy()) {
         if (key == vk::Control) {
-            ctrlHeld = false;
             if (m_App->skipMode) m_App->StopSkip();
         } else if (key == vk::Space) {
             spaceHeld = false;

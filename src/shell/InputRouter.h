@@ -33,6 +33,7 @@ class CInputRouter : public CMessageHandler {
     // The scene or overlay that receives input; none while a switch is pending.
     CMessageHandler* target = nullptr;
     bool spaceHeld = false;
+    // Ctrl is down (the gamepad's skip button holds it too); while it is, the story skips all text.
     bool ctrlHeld = false;
     // The engine's keys beyond the game (full screen, quick save, screenshots, the clipboard).
     CPlayerKeys* PlayerKeys() const { return m_PlayerKeys.get(); }

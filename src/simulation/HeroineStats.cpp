@@ -99,6 +99,43 @@ void AddNeta(GameState& state, int k, int amount) {
     if (neta > kMaxNeta) neta = kMaxNeta;
 }
 
+namespace {
+
+// `amount` points, one `add` call of +1 or -1 each. A point that leaves the heroine's values as they were
+// shows a value that no further point of the same sign changes (the rules look at nothing else), so the
+// count ends there. From any values that happens within a few hundred points: level 5 with 0 points
+// or level 1 with 0 points, neta 10 or 0.
+template <typename Add>
+void CountPoints(GameState& state, int k, int amount, int32_t& a, int32_t& b, Add add) {
+    const int step = amount < 0 ? -1 : 1;
+    for (int64_t left = amount < 0 ? -static_cast<int64_t>(amount) : amount; left > 0; --left) {
+        const int32_t beforeA = a, beforeB = b;
+        add(state, k, step);
+        if (a == beforeA && b == beforeB) return;
+    }
+}
+
+}  // namespace
+
+void CountTrust(GameState& state, int k, int amount) {
+    if (!ValidHeroine(k) || amount == 0) return;
+    int32_t& level = state.vars[gs::VarTrustLevel(k)];
+    int32_t& points = state.vars[gs::VarTrustPoints(k)];
+    // At a level outside 1-5 a point changes the points alone, and the sum is held to 32 bits the same
+    // way: one call does the whole count.
+    if (!state.flags[gs::FlagOut(k)] && (level < 1 || level > kMaxTrustLevel)) {
+        AddTrust(state, k, amount);
+        return;
+    }
+    CountPoints(state, k, amount, level, points, AddTrust);
+}
+
+void CountNeta(GameState& state, int k, int amount) {
+    if (!ValidHeroine(k) || amount == 0) return;
+    int32_t& neta = state.vars[gs::VarNeta(k)];
+    CountPoints(state, k, amount, neta, neta, AddNeta);
+}
+
 int TrustGaugeWidth(int heroine, int level, int points, int gaugeWidth) {
     if (level == kMaxTrustLevel) return gaugeWidth;
     const int threshold = TrustThreshold(heroine, level);

@@ -23,6 +23,13 @@ void AddTrust(GameState& state, int heroine, int amount);
 // Adds `amount` neta points to heroine 0-3, held to 0-10. Another heroine number changes nothing.
 void AddNeta(GameState& state, int heroine, int amount);
 
+// Adds `amount` to heroine 0-3 point by point, as the animated displays count it: `|amount|` calls of
+// AddTrust (AddNeta) with +1 or -1 each, so that levels are climbed one after another and the neta is
+// held to 0-10 after every point. The animated display counts with it one point a frame; the skip
+// runner counts a whole amount at once and reaches the same values. An amount of 0 changes nothing.
+void CountTrust(GameState& state, int heroine, int amount);
+void CountNeta(GameState& state, int heroine, int amount);
+
 // The drawn width of the trust gauge: points x width / threshold (the product first, truncated) at levels
 // 1-4, the whole width at level 5, nothing at level 0 or any other level.
 int TrustGaugeWidth(int heroine, int level, int points, int gaugeWidth);

@@ -3,12 +3,14 @@
 // screen, the staff roll, the notice screen, a letterbox, the end of the story). Pictures and music are
 // only written into GameState on the way; the screen and the music of channels 1-9 are built from it once
 // at the end. Lines passed are not marked read. The interpreter goes on from wherever the runner stopped.
+// GameState ends as playing the same lines leaves it: the values counted point by point, the pictures
+// placed by their own size, the zoom view's record.
 #include <cstring>
 #include <string>
 
 #include "base/System.h"
-#include "media/Backdrop.h"
 #include "media/LayerTable.h"
+#include "resources/BitmapImage.h"
 #include "save/GlobalData.h"
 #include "shell/Application.h"
 #include "simulation/HeroineStats.h"
@@ -37,6 +39,7 @@ constexpr uint64_t kRunnerWork = uint64_t{1} << 22;
 void CStoryScene::SkipToNextChoice() {
     if (!m_State || !m_Reader || m_Halted) return;
     messageOpen = false;
+    m_RunnerRunning = true;
     ERunnerStop stop = ERunnerStop::None;
     const CScriptCommandInfo* command = nullptr;
     for (const uint64_t start = m_Work; stop == ERunnerStop::None && m_Work - start < kRunnerWork;) {
@@ -54,6 +57,7 @@ void CStoryScene::SkipToNextChoice() {
         stop = RunnerCommand(*command, m_Line);
         if (m_Halted && stop == ERunnerStop::None) stop = ERunnerStop::NoRebuild;
     }
+    m_RunnerRunning = false;
     if (stop == ERunnerStop::NoRebuild) return;
     RebuildFromState();
     switch (stop) {
@@ -158,6 +162,10 @@ CStoryScene::ERunnerStop CStoryScene::RunnerCommand(const CScriptCommandInfo& co
         case E::AddAndShowNeta:
             RunnerAddAndShow(true, line);
             return ERunnerStop::None;
+        case E::Update:
+            // Only the zoom view's record; the transition is passed over.
+            OfferZoomForUpdate();
+            return ERunnerStop::None;
         case E::ZoomWait:
             zoomWait = true;
             return ERunnerStop::None;
@@ -221,6 +229,8 @@ void CStoryScene::RunnerEnd(ERunnerStop& stop) {
 }
 
 void CStoryScene::RunnerLoad(const CScriptLine& line) {
+    // The zoom view's record follows the position word as when played.
+    ZoomCheckForLoad(line[1]);
     const std::string name = sl::CompletePictureName(line[2]);
     if (std::strcmp(line[1], "back") == 0) {
         const int b = sl::kBackLayer;
@@ -235,11 +245,11 @@ void CStoryScene::RunnerLoad(const CScriptLine& line) {
     }
     const int layer = sl::CharacterLayer(line[1]);
     if (layer < 0) FatalError("ＣＧのロードのパラメータが不正です", "エラー");
-    // The x of the picture still on the layer; the rebuild places the new one by its own width.
+    // The x of the new picture, as playing places it (from its headers alone: nothing is drawn yet); a
+    // picture that cannot be read counts 0 wide there too.
     int width = 0;
-    if (CLayerTable* layers = m_App->Layers())
-        if (layers->Backdrop())
-            if (const CSurface* picture = layers->Backdrop()->Layer(layer).surface) width = picture->Width();
+    int height = 0;
+    ReadPictureSize(name, width, height);
     m_State->layerShown[layer] = 1;
     m_State->layerAlpha[layer] = 1;
     m_State->layerX[layer] = sl::CharacterX(layer, width);
@@ -260,7 +270,10 @@ void CStoryScene::RunnerDelete(const CScriptLine& line) {
         return;
     }
     const int layer = sl::CharacterLayer(line[1]);
-    if (layer >= 0) m_State->layerShown[layer] = 0;
+    if (layer < 0) return;
+    // As #delete leaves it: alpha and position stay recorded, the file name and the shown byte go.
+    m_State->layerFile[layer][0] = '\0';
+    m_State->layerShown[layer] = 0;
 }
 
 void CStoryScene::RunnerLoadSp(const CScriptLine& line) {
@@ -288,13 +301,16 @@ void CStoryScene::RunnerSound(bool play, const CScriptLine& line) {
     RecordMusic(line[2]);
 }
 
+// The amounts counted point by point, as the animated display counts them (and, as there, nothing in a
+// scene replay), so that the values are those that playing reaches.
 void CStoryScene::RunnerAddAndShow(bool neta, const CScriptLine& line) {
+    if (m_State->flags[gs::kFlagReplay]) return;
     for (int k = 0; k < sim::kHeroines; ++k) {
         const int32_t amount = ScriptNumber(line[1 + k]);
         if (neta)
-            sim::AddNeta(*m_State, k, amount);
+            sim::CountNeta(*m_State, k, amount);
         else
-            sim::AddTrust(*m_State, k, amount);
+            sim::CountTrust(*m_State, k, amount);
     }
 }
 

@@ -1,6 +1,6 @@
 // The conversation bar of the story scene: six small buttons at the right edge above the message window
-// (skip, auto, voice replay, backlog back, backlog forward, menu), the Ctrl key that skips all text while
-// it is held, the auto mode that turns a finished page by itself, and the test of the skip condition at
+// (skip, auto, voice replay, backlog back, backlog forward, menu), the skip condition (all text while Ctrl
+// is held), the auto mode that turns a finished page by itself, and the test of the skip condition at
 // the start of every step. The application draws the bar and keeps each button's frame; the scene decides
 // the frames and what a click does.
 #include "base/System.h"
@@ -9,6 +9,7 @@
 #include "platform/Platform.h"
 #include "shell/Application.h"
 #include "shell/Config.h"
+#include "shell/InputRouter.h"
 #include "story/GameState.h"
 #include "story/ReadMarks.h"
 #include "story/StoryLayers.h"
@@ -25,7 +26,11 @@ constexpr int kSkipToChoice = 2;
 
 }  // namespace
 
+// Held Ctrl skips all text, read or not, whatever the player chose. Its condition 0 lives only here: the
+// configuration keeps the player's own, which is what "confing.sav" gets whenever it is written.
 int CStoryScene::SkipCondition() const {
+    const CInputRouter* router = m_App->InputRouter();
+    if (router && router->ctrlHeld) return kSkipAll;
     return m_App->GetConfig().Record().skipCondition;
 }
 
@@ -190,15 +195,6 @@ void CStoryScene::ReplayVoice() {
     const int channel = CurrentVoiceChannel();
     m_App->LoadSound(channel, file);
     m_App->PlaySound(channel, false, 0, 0);
-}
-
-// ---- keys
-
-void CStoryScene::OnKeyUp(HWindow, uint32_t key) {
-    if (prologueActive || !m_State || key != vk::Control) return;
-    if (savedSkipCondition < 0) return;
-    m_App->GetConfig().Record().skipCondition = savedSkipCondition;
-    savedSkipCondition = -1;
 }
 
 // ---- auto mode

@@ -21,6 +21,9 @@ void CStoryScene::JumpToLabel(const char* name) {
     m_State->scriptLine += linesRead;
     if (!found)
         FatalErrorSjis(Utf8ToSjis("指定のラベルは見つかりません  #label : ") + name, Utf8ToSjis("エラー"));
+    // The line the jump lands on is read as if the script had run onto it: the lines passed over are
+    // not, but a label where branches meet must not stop a skip of read text after one of them.
+    MarkLineRead();
 }
 
 void CStoryScene::CmdGoto(const CScriptLine& line) {

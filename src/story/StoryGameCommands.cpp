@@ -357,15 +357,16 @@ void CStoryScene::AnimationStep() {
                 if (c == 0) continue;
                 const int step = c < 0 ? -1 : 1;
                 c -= step;
+                // One point of the count (the skip runner counts the whole amount with the same rule).
                 if (neta) {
-                    sim::AddNeta(*m_State, k, step);
+                    sim::CountNeta(*m_State, k, step);
                     if (step > 0 && m_State->vars[gs::VarNeta(k)] == sim::NetaThreshold(k)) {
                         m_App->LoadSound(kRiseChannel, kNetaOpenSound);
                         m_App->PlaySound(kRiseChannel, false, 0, 0);
                     }
                 } else {
                     const int before = m_State->vars[gs::VarTrustLevel(k)];
-                    sim::AddTrust(*m_State, k, step);
+                    sim::CountTrust(*m_State, k, step);
                     if (m_State->vars[gs::VarTrustLevel(k)] > before) {
                         m_App->LoadSound(kRiseChannel, kTrustRiseSound);
                         m_App->PlaySound(kRiseChannel, false, 0, 0);

@@ -56,20 +56,11 @@ void CStoryScene::OnMouseWheel(HWindow, int direction) {
 
 void CStoryScene::OnKeyDown(HWindow, uint32_t key) {
     if (prologueActive || !m_State) return;
-    // Ctrl skips every text while it is held (the router starts the skip); a repeated key-down keeps the
-    // condition saved first.
-    if (key == vk::Control) {
-        if (savedSkipCondition < 0) {
-            savedSkipCondition = SkipCondition();
-            m_App->GetConfig().Record().skipCondition = 0;
-        }
-        return;
-    }
+    // (Ctrl skips every text while it is held: the router starts the skip, SkipCondition gives 0.)
     if (key != vk::Escape) return;
     // An animated display that the skip runner is waiting on must finish first, and a scene replay has
     // no menu to offer.
-    const bool runnerWaits =
-        (trustAnimating || netaAnimating) && m_App->GetConfig().Record().skipCondition == 2;
+    const bool runnerWaits = (trustAnimating || netaAnimating) && SkipCondition() == 2;
     if (runnerWaits || (m_State && m_State->flags[800])) return;
     m_App->OpenSystemMenu();
 }

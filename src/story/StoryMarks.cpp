@@ -35,5 +35,5 @@ bool CStoryScene::IsRead(const char* script, int32_t line) const {
 }
 
 void CStoryScene::MarkLineRead() {
-    if (lineMarking) m_ReadMarks->MarkRead(m_Reader->Name(), m_Reader->LineCount());
+    if (lineMarking && !m_RunnerRunning) m_ReadMarks->MarkRead(m_Reader->Name(), m_Reader->LineCount());
 }

@@ -100,8 +100,6 @@ CStoryScene::~CStoryScene() {
         w->SetMenuEnabled(menu::kSave, false);
         w->SetMenuEnabled(menu::kSkipToChoice, false);
     }
-    // Ctrl still held: the configuration gets its skip condition back.
-    if (savedSkipCondition >= 0) m_App->GetConfig().Record().skipCondition = savedSkipCondition;
     m_App->StopSkip();
     ReleaseBar();
     ReleaseViews();

@@ -33,9 +33,8 @@ class CStoryScene : public CScene {
     void OnLButtonDown(HWindow, int x, int y) override;
     void OnMouseMove(HWindow, int x, int y) override;
     void OnMouseWheel(HWindow, int direction) override;
-    // Escape opens the system menu; Ctrl skips all text while it is held (StoryBar.cpp).
+    // Escape opens the system menu (Ctrl, which skips all text while it is held, is the router's).
     void OnKeyDown(HWindow, uint32_t key) override;
-    void OnKeyUp(HWindow, uint32_t key) override;
     void OnIdle(HWindow) override;
     void ResetSequence() override;
     void RunSequence() override;
@@ -190,8 +189,6 @@ class CStoryScene : public CScene {
     enum EBarFrame { kFrameNormal = 0, kFrameHovered = 1, kFrameOn = 2, kFrameUnavailable = 3 };
     // The button under the mouse: 0 none, 1-6 = button 0-5 (the hover sound plays once per entry).
     int hoveredButton = 0;
-    // The configured skip condition while Ctrl is held (it is 0 meanwhile), -1 otherwise.
-    int savedSkipCondition = -1;
     // Auto mode: a finished page is awaited (armed), then timed for autoDelay ms from autoStart.
     bool autoArmed = false;
     bool autoTiming = false;
@@ -210,7 +207,8 @@ class CStoryScene : public CScene {
   private:
     // One interpreter step (the scene's per-frame work once nothing holds it).
     void Step();
-    // Marks the line just read, under the script it was read from.
+    // Marks the line just read (or the label a jump landed on), under the script it was read from;
+    // nothing while the skip runner runs.
     void MarkLineRead();
     void Execute(const CScriptCommandInfo& command, const CScriptLine& line);
     // The end of a step that showed a message: the voice goes on with this message or stops.
@@ -218,7 +216,8 @@ class CStoryScene : public CScene {
     // Stops the story where the script cannot go on: back to the title screen.
     void Abandon();
 
-    // The conversation bar (StoryBar.cpp).
+    // The conversation bar (StoryBar.cpp). The skip condition in force: 0 while Ctrl is held, else the
+    // configuration's.
     int SkipCondition() const;
     void InitBar();
     void ReleaseBar();
@@ -409,9 +408,10 @@ class CStoryScene : public CScene {
     CScriptLine m_Scratch;  // lines read by blocks and the label search
     CCallEntry m_CallStack[kCallDepth];
     CFixedPicture m_Fixed[kFixedCount];
-    bool m_MessageShown = false;  // the current command showed a message
-    bool m_Halted = false;        // the story has been left; nothing more runs in this scene
-    bool m_OpenFailed = false;    // the script of the saved position could not be opened
+    bool m_MessageShown = false;   // the current command showed a message
+    bool m_Halted = false;         // the story has been left; nothing more runs in this scene
+    bool m_OpenFailed = false;     // the script of the saved position could not be opened
+    bool m_RunnerRunning = false;  // the skip runner runs: lines are not marked read
     CBacklog m_Backlog;
     std::unique_ptr<CReadMarks> m_ReadMarks;
     CChoiceEntry m_Choices[6];

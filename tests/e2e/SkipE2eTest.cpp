@@ -9,7 +9,9 @@
 // first unread line: the memory of the camp's first morning that only the prologue's players see.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -20,6 +22,7 @@
 
 #include "platform/Png.h"
 #include "story/AssetCatalogue.h"
+#include "story/GameState.h"
 #include "story/StoryLayers.h"
 #include "support/GameCopy.h"
 #include "support/PlayRun.h"
@@ -117,12 +120,12 @@ class CScriptModel {
         }
         return in;
     }
-    // The lines a jump from line `from` to #label `label` passes over, the label line included.
+    // The lines a jump from line `from` to #label `label` passes over; the label line it lands on is read.
     std::set<int> Jump(int from, const std::string& label) const {
         std::set<int> passed;
         for (int n = from + 1; n <= Count(); ++n) {
-            passed.insert(n);
             if (Field(Line(n), 0) == "#label" && Field(Line(n), 1) == label) return passed;
+            passed.insert(n);
         }
         ADD_FAILURE() << m_Name << ": no label " << label;
         return passed;
@@ -365,6 +368,115 @@ TEST(SkipE2e, ASecondPlaythroughSkipsTheReadTextAndStopsAtTheFirstUnreadLine) {
         Count(pixels, 40, 490, 720, 540, [](int r, int g, int b) { return r > 200 && g > 200 && b > 200; }),
         300)
         << "the memory's first line";
+}
+
+// Ctrl (or the controller's X) goes down while the story's first transition runs, before any message, and
+// is held: the messages that come are skipped up to the first choice. Let go there and held again while
+// the choice is on screen (no message), the pick made with it held reads on by itself to the action
+// screen. The program is then closed with the key still held (by the window with its quit question, or
+// by the runner's end): "confing.sav" keeps the player's skip condition, not Ctrl's 0. Keyboard at 32
+// bits, controller at 16.
+TEST(SkipE2e, HeldCtrlOrPadSkipsEveryMessageShownWhileHeldAndNeverReachesTheSettings) {
+    for (const bool pad : {false, true}) {
+        SCOPED_TRACE(pad ? "controller X at 16 bits" : "Ctrl at 32 bits");
+        CGameCopy game(TOVEL_DEMO_DIR);
+        const std::string down = pad ? " pad x down\n" : " keydown 17\n";
+        const std::string up = pad ? " pad x up\n" : " keyup 17\n";
+        constexpr int kHold = 15300, kAtChoice = 22000, kLetGo = 22500, kHoldAgain = 23500, kPick = 24500,
+                      kAtPlan = 33000, kEnd = 34000;
+        std::string in = ToTheStory(false);
+        in += std::to_string(kHold) + down;
+        in += std::to_string(kHold + 100) + " shot held.png\n";
+        in += std::to_string(kAtChoice) + " shot choice.png\n";
+        in += std::to_string(kLetGo) + up;
+        in += std::to_string(kHoldAgain) + down;
+        in +=
+            std::to_string(kPick) + " lclick " + std::to_string(kPickX) + " " + std::to_string(kPickY) + "\n";
+        in += std::to_string(kPick + 300) + " shot picked.png\n";
+        in += std::to_string(kAtPlan) + " shot plan.png\n";
+        in += std::to_string(kEnd) + (pad ? " quit\n" : " close\n");
+        std::vector<std::string> options = kPlayOptions;
+        options.insert(options.end(),
+                       {"--until-ms", std::to_string(kEnd + 500), "--depth", pad ? "16" : "32"});
+        const CPlayResult r = RunTovelPlay(game.Path(), in, options);
+        EXPECT_EQ(r.exitCode, 0) << r.stderrText;
+        // No click read a message: the story went from its first transition to the action screen.
+        EXPECT_EQ(Scenes(r), (std::vector<long long>{1, 2, 5, 3, 17}));
+        // The choice was on screen before the key was let go (the hover sound of its option under the
+        // pointer), and the pick was made at it (the pick sound), while the key was held again.
+        const std::vector<long long> choiceSounds = Plays(r, 50);
+        ASSERT_EQ(choiceSounds.size(), 2u);
+        EXPECT_LT(choiceSounds[0], kLetGo);
+        EXPECT_EQ(choiceSounds[1] / 100, kPick / 100);
+        // Only the quit question, and only when the window was closed.
+        const auto boxes = r.Events("msgbox");
+        EXPECT_EQ(boxes.size(), pad ? 0u : 1u);
+        // Read on both sides of the choice: the message before it, 栞's afternoon after it, and the walk
+        // on the slope on the way to the plan.
+        const CReadFile read(game);
+        const CScriptModel begin("scr/begin.txt");
+        EXPECT_TRUE(read.Read("scr/begin.txt", begin.Find("放課後。"))) << "the message before the choice";
+        EXPECT_TRUE(read.Read("scr/begin.txt", begin.Find("#label help_sio") + 1));
+        EXPECT_TRUE(read.Read("scr/begin.txt", begin.Find("七十年前の夜を")));
+        EXPECT_FALSE(read.Read("scr/begin.txt", begin.Find("#label help_mat") + 1));
+        // The player's condition (the default, read text only) is what the settings file holds.
+        const std::string config = ReadFileBytes(game.Path() / "sav/confing.sav");
+        ASSERT_EQ(config.size(), 40u);
+        EXPECT_EQ(config[16], 1);
+    }
+}
+
+// Skipping to the first choice with "次の選択肢まで進む" reaches what reading there by clicks reaches: the
+// quick save taken at the choice (GameState, its date aside), "global.sav" and "Read.sav" are the same.
+TEST(SkipE2e, SkippingToTheFirstChoiceEqualsReadingThereByClicks) {
+    struct CRun {
+        std::string state, global, read;
+    };
+    auto run = [](bool skip) {
+        CGameCopy game(TOVEL_DEMO_DIR);
+        constexpr int kSave = 70000;
+        std::string in = ToTheStory(false);
+        if (skip)
+            in += "17500 menu 40005\n";
+        else
+            // Above the options: every click reads on, none picks.
+            in += Clicks(kStoryFrom, kSave - 2000, 400, 30);
+        in += std::to_string(kSave) + " shot choice.png\n";
+        in += std::to_string(kSave + 100) + " key 116\n";  // F5, the quick save
+        in += std::to_string(kSave + 1000) + " quit\n";
+        std::vector<std::string> options = kPlayOptions;
+        options.insert(options.end(), {"--until-ms", std::to_string(kSave + 1500)});
+        const CPlayResult r = RunTovelPlay(game.Path(), in, options);
+        EXPECT_EQ(r.exitCode, 0) << r.stderrText;
+        EXPECT_EQ(Scenes(r), (std::vector<long long>{1, 2, 5, 3}));
+        CRun out{ReadFileBytes(game.Path() / "sav/quick.sav"), game.Global(),
+                 ReadFileBytes(game.Path() / "sav/Read.sav")};
+        return out;
+    };
+    const CRun played = run(false), skipped = run(true);
+    // Both saved at the choice, nothing picked.
+    ASSERT_EQ(played.state.size(), sizeof(GameState));
+    EXPECT_EQ(played.state[offsetof(GameState, choicePending)], 1);
+    // The slot's used bytes and its date and time come first: the record from its view bytes on.
+    constexpr size_t kStory = 28;
+    ASSERT_GT(played.state.size(), kStory);
+    ASSERT_EQ(played.state.size(), skipped.state.size());
+    EXPECT_TRUE(played.state.compare(kStory, std::string::npos, skipped.state, kStory, std::string::npos) ==
+                0);
+    for (size_t i = kStory; i < played.state.size(); ++i)
+        if (played.state[i] != skipped.state[i]) {
+            ADD_FAILURE() << "GameState differs first at byte " << i;
+            break;
+        }
+    EXPECT_EQ(played.global.size(), 6000u);
+    EXPECT_TRUE(played.global == skipped.global);
+    EXPECT_EQ(played.read.size(), 2662000u);
+    EXPECT_TRUE(played.read == skipped.read);
+    // Saved at the choice: the #select line is read again on loading (the choice keeps its line less one,
+    // and a save without a message takes one more line back).
+    int32_t line = 0;
+    std::memcpy(&line, played.state.data() + offsetof(GameState, scriptLine), sizeof line);
+    EXPECT_EQ(line, CScriptModel("scr/begin.txt").Find("#select") - 2);
 }
 
 #endif  // TOVEL_DEMO_DIR

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -62,6 +64,67 @@ TEST_F(HeroineStatsTest, AnimatedOneByOneRisesFurtherThanOneCall) {
     for (int i = 0; i < 50; ++i) sim::AddTrust(state, 0, 1);
     EXPECT_EQ(Level(0), 3);
     EXPECT_EQ(Points(0), 6);
+}
+
+// A whole amount counted at once ends where its points one by one end: from ordinary values and from
+// values that a single large #add_trust or a script's own #set_var leaves (points past the threshold or
+// below 0, a level outside 1-5, neta outside 0-10), out of the running or not.
+TEST_F(HeroineStatsTest, CountingAnAmountEqualsAddingItsPointsOneByOne) {
+    const int amounts[] = {0, 1, -1, 7, -7, 50, -20, 300, -300, 5000, -5000};
+    const int levels[] = {0, 1, 2, 3, 4, 5, 6};
+    const int32_t points[] = {INT32_MIN, -1000, -1, 0, 5, 13, 36, 99, 1000, INT32_MAX};
+    for (int k = 0; k < sim::kHeroines; ++k)
+        for (int out = 0; out < 2; ++out)
+            for (int level : levels)
+                for (int32_t p : points)
+                    for (int amount : amounts) {
+                        GameState counted, oneByOne;
+                        counted.Reset();
+                        counted.flags[gs::FlagOut(k)] = static_cast<uint8_t>(out);
+                        counted.vars[gs::VarTrustLevel(k)] = level;
+                        counted.vars[gs::VarTrustPoints(k)] = p;
+                        oneByOne = counted;
+                        sim::CountTrust(counted, k, amount);
+                        for (int i = 0; i < std::abs(amount); ++i)
+                            sim::AddTrust(oneByOne, k, amount < 0 ? -1 : 1);
+                        const std::string where = std::to_string(k) + (out ? " out" : "") + " L" +
+                                                  std::to_string(level) + " " + std::to_string(p) + " + " +
+                                                  std::to_string(amount);
+                        ASSERT_EQ(counted.vars[gs::VarTrustLevel(k)], oneByOne.vars[gs::VarTrustLevel(k)])
+                            << where;
+                        ASSERT_EQ(counted.vars[gs::VarTrustPoints(k)], oneByOne.vars[gs::VarTrustPoints(k)])
+                            << where;
+                    }
+    for (int k = 0; k < sim::kHeroines; ++k)
+        for (int32_t start : {-5, 0, 3, 9, 10, 15})
+            for (int amount : amounts) {
+                GameState counted, oneByOne;
+                counted.Reset();
+                counted.vars[gs::VarNeta(k)] = start;
+                oneByOne = counted;
+                sim::CountNeta(counted, k, amount);
+                for (int i = 0; i < std::abs(amount); ++i) sim::AddNeta(oneByOne, k, amount < 0 ? -1 : 1);
+                ASSERT_EQ(counted.vars[gs::VarNeta(k)], oneByOne.vars[gs::VarNeta(k)])
+                    << k << ": " << start << " + " << amount;
+            }
+    // The amounts of the story, and the largest ones (which end within the climb's few hundred points).
+    Set(0, 1, 0);
+    Set(2, 2, 0);
+    sim::CountTrust(state, 0, 50);
+    sim::CountTrust(state, 2, -20);
+    EXPECT_EQ(Level(0), 3);
+    EXPECT_EQ(Points(0), 6);
+    EXPECT_EQ(Level(2), 1);
+    EXPECT_EQ(Points(2), 0);
+    sim::CountTrust(state, 1, INT32_MAX);
+    EXPECT_EQ(Level(1), 5);
+    EXPECT_EQ(Points(1), 0);
+    sim::CountTrust(state, 1, INT32_MIN);
+    EXPECT_EQ(Level(1), 1);
+    EXPECT_EQ(Points(1), 0);
+    Set(3, 0, 5);
+    sim::CountTrust(state, 3, INT32_MAX);
+    EXPECT_EQ(Points(3), INT32_MAX);
 }
 
 TEST_F(HeroineStatsTest, OutHeroineIsPinnedAtLevelOne) {

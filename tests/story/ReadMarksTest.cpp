@@ -356,11 +356,13 @@ TEST_F(StoryReadMarksTest, ScriptsAreMarkedUnderTheReadersName) {
     EXPECT_EQ(file.UsedEntries(), 3);
 }
 
-TEST_F(StoryReadMarksTest, BlocksAndTheLabelSearchMarkOnlyTheLinesTheInterpreterReads) {
+// The label a jump lands on counts as read (as when the script runs onto it); the lines the search
+// passes over do not.
+TEST_F(StoryReadMarksTest, BlocksAndTheLabelSearchMarkOnlyTheLinesTheInterpreterReadsAndTheLanding) {
     Script("scr/begin.txt",
            "#goto there\n"   // 1
            "passed_over\n"   // 2
-           "#label there\n"  // 3: found by the search
+           "#label there\n"  // 3: found by the search, landed on
            "#text\n"         // 4
            "\n"              // 5: the block
            "block_text\n"    // 6
@@ -374,7 +376,7 @@ TEST_F(StoryReadMarksTest, BlocksAndTheLabelSearchMarkOnlyTheLinesTheInterpreter
     std::vector<int> read;
     for (int line = 0; line <= 9; ++line)
         if (Story()->IsRead("scr/begin.txt", line)) read.push_back(line);
-    EXPECT_EQ(read, (std::vector<int>{1, 4, 8}));
+    EXPECT_EQ(read, (std::vector<int>{1, 3, 4, 8}));
 }
 
 }  // namespace

@@ -290,6 +290,8 @@ TEST_F(StoryBarTest, ConditionOneSkipsReadLinesAndStopsBeforeTheFirstUnread) {
     EXPECT_TRUE(app->messageShowing);
 }
 
+// Ctrl's condition 0 holds only while the key is held, and never enters the settings: the player's
+// condition 1 stays there throughout.
 TEST_F(StoryBarTest, HeldCtrlSkipsUnreadTextWithConditionOneAndRestoresIt) {
     Script("scr/begin.txt", "one\ntwo\nthree\nfour\nfive\n#zoom_wait\n");
     Config().skipCondition = 1;
@@ -297,17 +299,15 @@ TEST_F(StoryBarTest, HeldCtrlSkipsUnreadTextWithConditionOneAndRestoresIt) {
     Frames(1);
     Key(wm::KeyDown, vk::Control);
     EXPECT_TRUE(app->skipMode);
-    EXPECT_EQ(Config().skipCondition, 0);
-    EXPECT_EQ(Story()->savedSkipCondition, 1);
-    Key(wm::KeyDown, vk::Control);  // the key repeats: the saved condition stays
-    EXPECT_EQ(Story()->savedSkipCondition, 1);
+    EXPECT_EQ(Config().skipCondition, 1);
+    Key(wm::KeyDown, vk::Control);  // a second key-down changes nothing
     ASSERT_TRUE(WaitFor([&] { return Story()->zoomWait; }));
     Frames(3);
     EXPECT_TRUE(app->skipMode);
+    EXPECT_EQ(Config().skipCondition, 1);
     Key(wm::KeyUp, vk::Control);
     EXPECT_FALSE(app->skipMode);
     EXPECT_EQ(Config().skipCondition, 1);
-    EXPECT_EQ(Story()->savedSkipCondition, -1);
 }
 
 TEST_F(StoryBarTest, ConditionOneStopsASkipThatCtrlLeftRunning) {
