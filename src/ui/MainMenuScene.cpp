@@ -2,6 +2,7 @@
 
 #include "media/LayerTable.h"
 #include "shell/Application.h"
+#include "shell/Presentation.h"
 #include "story/GameState.h"
 #include "ui/ScreenMode.h"
 #include "ui/ScreenPictures.h"
@@ -18,8 +19,6 @@ const CScreenPicture kPictures[] = {
 };
 constexpr int kHoverChannel = 50;
 constexpr int kClickChannel = 51;
-// The black ground of the story's backdrop.
-constexpr int kGroundLayer = 90;
 
 const char kMarker[] = "interface/mainmenu/tutorial02.bmp";
 const char kColumnFrame[] = "interface/mainmenu/tutorial04.bmp";
@@ -179,12 +178,8 @@ void CMainMenuScene::RunSequence() {
         case 140:
             if (!Waited(1100)) break;
             EnterScreenMode(*m_App, EScreenMode::Layers);
-            if (layers) {
-                layers->CreateBackdropLayer(kGroundLayer, 800, 600, false, false);
-                layers->ShowBackdropLayer(kGroundLayer);
-                layers->StartTransition(1, 0);
-            }
-            m_App->RecreateMessageWindow();
+            // Whatever the extras visited before left, the story starts on the black ground.
+            ResetPresentation(*m_App);
             if (state) {
                 state->windowName[0] = '\0';
                 state->windowText[0] = '\0';
