@@ -276,3 +276,9 @@ void CCgViewer::Close() {
     for (int b = 0; b < kButtons; ++b) m_Layers->ReleaseLayer(ButtonLayer(b));
     m_Started = false;
 }
+
+void CCgViewer::ReleaseBackdrop(CLayerTable* layers) {
+    if (!layers) return;
+    layers->ReleaseBackdropLayer(kOverlayLayer);
+    layers->ReleaseBackdropLayer(kPictureLayer);
+}

@@ -60,8 +60,11 @@ class CCgViewer {
     void Previous();
     void ToggleZoom();
     void ToggleVariant();
-    // Releases every layer of the viewer and leaves the backdrop black.
+    // Releases every layer of the viewer and leaves the backdrop black (the gallery's screen covers it).
     void Close();
+    // The backdrop layers a closed viewer leaves, released when its gallery is left: the backdrop is the
+    // story's, and a new game or a replay must find under its pictures nothing but the black ground.
+    static void ReleaseBackdrop(CLayerTable* layers);
 
     // Observations.
     int Count() const { return static_cast<int>(m_Pictures.size()); }

@@ -3,7 +3,7 @@
 // return item, a grid of thumbnails and a viewer opened from it, and the steps around them:
 //   0 enter, 10 show the column, 20 input;
 //   100 the return item chosen (frame 2, the decide sound), 110 half a second, 120 the main menu
-//       (a right click goes there at once);
+//       (a right click goes there at once), with nothing of the viewer left on the backdrop;
 //   200 a thumbnail chosen: the screen is cleared for the viewer, 210 the viewer has the input;
 //   300 the viewer closed: the screen again, with the heroine (and page) the pointer was on.
 // Each gallery supplies its grids, its viewer's pictures and its menus:
@@ -88,6 +88,7 @@ class CPictureGallery : public CTimedScene<Derived> {
                 m_Grid.reset();
                 BlankHelp(app);
                 gallery::ReleasePageTitle(app);
+                CCgViewer::ReleaseBackdrop(app.Layers());
                 Base::SetState(0);
                 app.CallScene(kSceneMainMenu);
                 break;

@@ -8,6 +8,7 @@
 #include "gallery/ThumbnailGrid.h"
 #include "media/LayerTable.h"
 #include "shell/Application.h"
+#include "shell/Presentation.h"
 #include "story/AssetCatalogue.h"
 #include "story/GameState.h"
 #include "ui/ScreenMode.h"
@@ -26,8 +27,6 @@ const CScreenPicture kPictures[] = {
 constexpr int kReplayFadeMs = 1000;
 constexpr uint32_t kReplayWaitMs = 1300;
 constexpr uint32_t kReturnWaitMs = 500;
-// The black ground of the story's backdrop.
-constexpr int kGroundLayer = 90;
 
 const char kMarker[] = "interface/appreciation/tutorial02.bmp";
 const char kPageFrame[] = "interface/mainmenu/tutorial04.bmp";
@@ -211,14 +210,9 @@ void CReplayGalleryScene::RunSequence() {
             SetState(0);
             m_App->CallScene(kSceneMainMenu);
             break;
-        case 400:  // a replay: the gallery fades to black
-            m_App->ReleaseLargePicture();
-            if (layers) {
-                layers->SavePrevious();
-                layers->CreateBackdropLayer(kGroundLayer, 800, 600, false, false);
-                layers->ShowBackdropLayer(kGroundLayer);
-                layers->StartTransition(1, 0);
-            }
+        case 400:  // a replay: the gallery fades to black; the story finds what a new game finds
+            if (layers) layers->SavePrevious();
+            ResetPresentation(*m_App);
             m_App->PlaySound(kClickChannel, false, 0, 0);
             m_App->ShowHelp("", "");
             m_App->helpWindowVisible = false;

@@ -1,11 +1,13 @@
-// The story's scene layers as the application keeps them: the black ground and the rebuild of the
-// screen from GameState after a load.
+// The story's scene layers as the application keeps them: the black ground, the presentation a new game
+// finds, and the rebuild of the screen from GameState after a load.
 #include "media/Backdrop.h"
 #include "media/LayerTable.h"
 #include "media/SoundManager.h"
 #include "shell/Application.h"
+#include "shell/Presentation.h"
 #include "story/GameState.h"
 #include "story/StoryLayers.h"
+#include "text/MessageWindow.h"
 
 void CApplication::ReleaseBackdropLayer(int b) {
     if (!m_Layers) return;
@@ -15,6 +17,22 @@ void CApplication::ReleaseBackdropLayer(int b) {
     }
     m_Layers->CreateBackdropLayer(b, CBackdrop::kWidth, CBackdrop::kHeight, false, false);
     m_Layers->ShowBackdropLayer(b);
+}
+
+void ResetPresentation(CApplication& app) {
+    CLayerTable* layers = app.Layers();
+    if (layers) {
+        for (int b = 0; b < story_layers::kLayerCount - 1; ++b) app.ReleaseBackdropLayer(b);
+        layers->SetColourMode(CBackdrop::kNormal);
+    }
+    app.ReleaseLargePicture();
+    app.RecreateMessageWindow();
+    if (CMessageWindow* window2 = app.MessageWindow2()) window2->SetMessage("", "");
+    app.messageShowing = false;
+    app.textState = 0;
+    app.textHidden = false;
+    app.useWindow2 = false;
+    if (layers) layers->StartTransition(1, 0);
 }
 
 void CApplication::RestorePresentation() {

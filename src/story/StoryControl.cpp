@@ -8,6 +8,7 @@
 #include "media/SoundManager.h"
 #include "save/GlobalData.h"
 #include "shell/Application.h"
+#include "shell/Presentation.h"
 #include "story/GameState.h"
 #include "story/ScriptBlocks.h"
 #include "story/StoryLayers.h"
@@ -154,13 +155,20 @@ void CStoryScene::EndStory() {
     m_Halted = true;
 }
 
-// The story's pictures and sounds end with it: scene layers 0-98 are released (90 becomes the black
-// ground), the sounds of channels 0-98 stopped, and the layers redrawn at once.
+// The story's pictures, text and sounds end with it: the options of a choice on screen and the staff
+// name of a #prologue are released, the presentation is put back as a new game finds it (scene layers
+// 0-98 released, 90 the black ground; the colour mode normal; no message), the sounds of channels 0-98
+// stopped, and the layers redrawn at once. What comes next, the title or the replay gallery, and any
+// story after it, find nothing of this one.
 void CStoryScene::EndPresentation() {
-    for (int b = 0; b < story_layers::kLayerCount - 1; ++b) m_App->ReleaseBackdropLayer(b);
+    if (choiceShown) {
+        for (int i = 0; i < m_ChoiceCount; ++i) m_App->ReleaseLayer(kChoiceSlot + i);
+        ClearChoice();
+    }
+    if (prologueActive) EndPrologue();
+    ResetPresentation(*m_App);
     for (int ch = 0; ch < kSoundChannels - 1; ++ch)
         if (m_App->Sound() && m_App->Sound()->IsLoaded(ch)) m_App->StopSound(ch, 0, 0);
-    if (CLayerTable* layers = m_App->Layers()) layers->StartTransition(1, 0);
 }
 
 bool CStoryScene::ReplayMode() const {

@@ -485,13 +485,21 @@ void CStoryScene::PrologueStep() {
             if (Elapsed(m_PrologueTimer, kScreenFadeMs)) prologueState = 90;
             break;
         case 90:
-            m_App->effectInPlainMode = false;
-            m_App->layerMode = true;
-            if (layers) layers->fullRedraw = false;
-            prologueActive = false;
-            prologueState = 0;
+            EndPrologue();
             break;
         default:
             break;
     }
+}
+
+// The staff name's layer goes (a sequence cut short by the story's end may still show it) and the
+// story's frame flags come back.
+void CStoryScene::EndPrologue() {
+    CLayerTable* layers = m_App->Layers();
+    if (layers) layers->ReleaseLayer(kStaffSlot);
+    m_App->effectInPlainMode = false;
+    m_App->layerMode = true;
+    if (layers) layers->fullRedraw = false;
+    prologueActive = false;
+    prologueState = 0;
 }

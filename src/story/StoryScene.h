@@ -380,6 +380,7 @@ class CStoryScene : public CScene {
     // The game's own commands: calendar, heroines, staff names (StoryGameCommands.cpp).
     void GameCommand(EScriptCommand id, const CScriptLine& line);
     void PrologueStep();
+    void EndPrologue();
     void CmdSetSelectplaceChar();
     void CmdSetSelectplaceCharPlate(const CScriptLine& line);
     void CmdSelectplace();

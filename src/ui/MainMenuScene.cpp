@@ -3,6 +3,7 @@
 #include "media/LayerTable.h"
 #include "resources/EngineFiles.h"
 #include "shell/Application.h"
+#include "shell/Presentation.h"
 #include "story/GameState.h"
 #include "ui/ScreenMode.h"
 #include "ui/ScreenPictures.h"
@@ -21,8 +22,6 @@ constexpr int kHoverChannel = 50;
 constexpr int kClickChannel = 51;
 const char* const kHoverSound = "snd/sys/se01.ogg";
 const char* const kClickSound = "snd/sys/se02.ogg";
-// The black ground of the story's backdrop.
-constexpr int kGroundLayer = 90;
 
 const char kMarker[] = "interface/mainmenu/tutorial02.bmp";
 const char kColumnFrame[] = "interface/mainmenu/tutorial04.bmp";
@@ -181,12 +180,8 @@ void CMainMenuScene::RunSequence() {
         case 140:
             if (!Waited(1100)) break;
             EnterScreenMode(*m_App, EScreenMode::Layers);
-            if (layers) {
-                layers->CreateBackdropLayer(kGroundLayer, 800, 600, false, false);
-                layers->ShowBackdropLayer(kGroundLayer);
-                layers->StartTransition(1, 0);
-            }
-            m_App->RecreateMessageWindow();
+            // Whatever the extras visited before left, the story starts on the black ground.
+            ResetPresentation(*m_App);
             if (state) {
                 state->windowName[0] = '\0';
                 state->windowText[0] = '\0';

@@ -162,6 +162,34 @@ TEST_F(CgGalleryTest, ARightClickWithTheViewerOpenClosesOnlyTheViewer) {
     EXPECT_EQ(CCgGalleryScene::State(), 0);
 }
 
+// The viewer's closing leaves a black picture in backdrop layer 89, under the gallery's screen. Leaving the
+// gallery, by a right click or by the return item, releases it (and the overlay layer 50): the backdrop
+// is the story's, and a new game or a replay started next must find only the black ground under its
+// pictures.
+TEST_F(CgGalleryTest, LeavingTheGalleryReleasesWhatTheViewerLeftOnTheBackdrop) {
+    for (const bool byReturnItem : {false, true}) {
+        SCOPED_TRACE(byReturnItem ? "the return item" : "a right click");
+        app.reset();
+        StartAt(kSceneCgGallery, {6, 7});
+        ShowPage(0, 0);
+        OpenEntry(1);
+        ASSERT_EQ(BackdropPictureOf(89), "cg/mat002_0.bmp");
+        Click(ButtonX(CCgViewer::kClose), ButtonY());
+        RunUntil([] { return CCgGalleryScene::State() == 20; }, 10);
+        ASSERT_TRUE(Layers().Backdrop()->Layer(89).surface) << "black while the gallery lasts";
+        if (byReturnItem) {
+            Move(ColumnX(), ColumnY(4));
+            Click(ColumnX(), ColumnY(4));
+        } else {
+            RightClick(400, 300);
+        }
+        RunUntil([&] { return app->CurrentSceneId() == kSceneMainMenu; });
+        ASSERT_EQ(app->CurrentSceneId(), kSceneMainMenu);
+        for (int b = 0; b < CBackdrop::kLayerCount; ++b)
+            EXPECT_EQ(Layers().Backdrop()->Layer(b).surface != nullptr, b == CBackdrop::kGroundLayer) << b;
+    }
+}
+
 TEST_F(CgGalleryTest, TheReturnItemLeavesAfterHalfASecond) {
     StartAt(kSceneCgGallery);
     Move(ColumnX(), ColumnY(4));

@@ -122,6 +122,22 @@ TEST_F(SwimsuitGalleryTest, HoveringTheLitHeroineAgainKeepsHerGrid) {
     EXPECT_EQ(Scene().HoveredCategory(), 4);
 }
 
+// The costume's background (89) and figure (50) are released with the gallery: the black picture that
+// closing the viewer puts in 89 does not stay for the story.
+TEST_F(SwimsuitGalleryTest, LeavingAfterTheViewerLeavesOnlyTheBlackGroundOnTheBackdrop) {
+    StartAt(kSceneSwimsuitGallery, {404});
+    ShowHeroine(0);
+    OpenEntry(3);
+    ASSERT_EQ(BackdropPictureOf(50), "sc/mat_3_0.bmp");
+    RightClick(400, 300);
+    RunUntil([] { return CSwimsuitGalleryScene::State() == 20; }, 10);
+    RightClick(400, 300);
+    RunUntil([&] { return app->CurrentSceneId() == kSceneMainMenu; }, 10);
+    ASSERT_EQ(app->CurrentSceneId(), kSceneMainMenu);
+    for (int b = 0; b < CBackdrop::kLayerCount; ++b)
+        EXPECT_EQ(Layers().Backdrop()->Layer(b).surface != nullptr, b == CBackdrop::kGroundLayer) << b;
+}
+
 TEST_F(SwimsuitGalleryTest, ARightClickOnThePageLeavesAtOnce) {
     StartAt(kSceneSwimsuitGallery, {401});
     ShowHeroine(0);

@@ -7,10 +7,12 @@
 #include <memory>
 
 #include "StoryFixture.h"
+#include "media/Backdrop.h"
 #include "media/LayerTable.h"
 #include "media/SoundManager.h"
 #include "shell/Application.h"
 #include "sound/OggTestFiles.h"
+#include "text/MessageWindow.h"
 
 namespace {
 
@@ -93,6 +95,65 @@ TEST_F(StoryReplayTest, LeaveReplayEndsThePicturesAndTheSoundsAndComesBackOnce) 
     Frames(1);
     EXPECT_EQ(app->CurrentSceneId(), kSceneReplayGallery);
     EXPECT_EQ(Global().Flag(kScenarioFlag), 0) << "left before its #end";
+}
+
+// Whichever way a replay ends, what it changed beyond the record goes with it: the gallery, the screens
+// after it and the next story find the presentation a new game finds (the colour mode normal, no message,
+// name or click mark, the story window shown, the options of a choice and their shading released).
+TEST_F(StoryReplayTest, LeavingAReplayPutsBackThePresentationANewGameFinds) {
+    WritePicture("sys/o.bmp", 200, 90, [](int, int) { return 0x404040u; });
+    struct Case {
+        const char* name;
+        const char* script;
+        int messages;  // dismissed before leaving
+        bool backlog;  // the backlog shown when leaving
+        bool byMenu;   // left by the bar's menu button ("回想終了"), else by the scenario's #end
+    };
+    const Case cases[] = {
+        {"sepia, left at its first message", "#sepia\n#load back hai/b\n#update 0\nMat one\ntwo\n#end\n", 0,
+         false, true},
+        {"negative, left with the backlog shown", "#negaposi\none\nMat two\nthree\n#end\n", 2, true, true},
+        {"monochrome, at a choice", "#monochro\none\n#select\nsys/o.bmp label A\n##\n#label A\n#end\n", 1,
+         false, true},
+        {"sepia to its #end", "#sepia\n#load back hai/b\n#update 0\none\n#end\n", 1, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        app.reset();
+        Script("scr/sinario/case.txt", c.script);
+        Start();
+        Frames(1);
+        State().flags[gs::kFlagReplay] = 1;
+        Begin("scr/sinario/case.txt");
+        UntilMessage();
+        for (int i = 0; i < c.messages; ++i) {
+            Next();
+            UntilMessage();
+        }
+        if (c.backlog) {
+            Wheel(1);
+            ASSERT_TRUE(app->useWindow2);
+        }
+        if (c.byMenu) {
+            ASSERT_NE(app->Layers()->Backdrop()->ColourMode(), CBackdrop::kNormal);
+            Click(764, 456 + 24 * 5 + 12);
+        }
+        Frames(2);
+        ASSERT_EQ(app->CurrentSceneId(), kSceneReplayGallery);
+        EXPECT_EQ(app->Layers()->Backdrop()->ColourMode(), CBackdrop::kNormal);
+        EXPECT_FALSE(app->messageShowing);
+        EXPECT_EQ(app->textState, 0);
+        EXPECT_FALSE(app->MessageWindow()->HasMessage());
+        EXPECT_STREQ(app->MessageWindow()->GetName(), "");
+        EXPECT_FALSE(app->MessageWindow2()->HasMessage());
+        EXPECT_FALSE(app->useWindow2);
+        EXPECT_FALSE(app->textHidden);
+        for (int n = CStoryScene::kChoiceSlot; n < CStoryScene::kChoiceSlot + GameState::kChoiceCount; ++n)
+            EXPECT_FALSE(app->Layers()->Layer(n).surface) << n;
+        for (int b = 0; b < 99; ++b)
+            EXPECT_EQ(app->Layers()->Backdrop()->Layer(b).surface != nullptr, b == 90) << b;
+        ExpectNothingOfTheReplayLeft();
+    }
 }
 
 TEST_F(StoryReplayTest, EscapeDoesNothingInReplayMode) {
