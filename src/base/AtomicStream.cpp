@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -30,6 +31,22 @@ bool ResolveLinks(const std::string& path, std::string& target) {
         p = next.is_absolute() ? next.string() : (std::filesystem::path(p).parent_path() / next).string();
     }
     return false;
+}
+
+// A new file beside `target` that no one else has: the name carries the process and a counter, and is
+// created exclusively without following a link; a name already taken (by anything, even a dangling link)
+// is passed over for the next.
+int CreateTemporary(const std::string& target, std::string& temp) {
+    static std::atomic<unsigned> counter{0};
+    constexpr int kTries = 100;
+    for (int i = 0; i < kTries; ++i) {
+        char suffix[40];
+        std::snprintf(suffix, sizeof suffix, ".%ld-%u.tmp", static_cast<long>(::getpid()), counter++);
+        temp = target + suffix;
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
 }
 
 std::string FolderOf(const std::string& file) {
@@ -75,12 +92,9 @@ bool CAtomicStream::Open(const std::string& path) {
             return Fail("cannot replace " + path + " (read-only)");
         }
     }
-    const std::filesystem::path target(m_Target);
-    std::string temp =
-        (std::filesystem::path(FolderOf(m_Target)) / ("." + target.filename().string())).string();
-    temp += ".XXXXXX";
+    std::string temp;
     // A fresh name each time, created exclusively: nothing left over at some name can stop the write.
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    const int fd = CreateTemporary(m_Target, temp);
     if (fd < 0) return Fail("cannot create a file in " + FolderOf(m_Target));
     m_Fd = fd;
     m_Temp = temp;

@@ -47,7 +47,9 @@ std::string ToThePlanningBlock() {
         "200 lclick 400 300\n2000 lclick 400 300\n6700 lclick 400 300\n10200 move 150 130\n"
         "11000 move 420 170\n11400 lclick 420 170\n";
     for (int t = 15000; t <= 23000; t += 500) in += std::to_string(t) + " keydown 17\n";
-    in += "22000 lclick 400 368\n";
+    // Held Ctrl skips every message shown while it is held: let go on the action screen, so that the
+    // story after it is read.
+    in += "22000 lclick 400 368\n25800 keyup 17\n";
     return in;
 }
 

@@ -171,12 +171,14 @@ TEST(ShellE2e, UnwritableSaveFolderIsReportedAndTheGameGoesOn) {
     CPlayResult r = RunTovelPlay(dir.Path(), "100 close\n100 answer ok\n");
     EXPECT_EQ(r.exitCode, 0) << r.stderrText;
     auto boxes = r.BoxesBesideMissingFiles();
-    ASSERT_EQ(boxes.size(), 3u);
+    ASSERT_EQ(boxes.size(), 4u);
     EXPECT_EQ(CPlayResult::StrField(boxes[0], "text"), "ゲームを終了しますか？");
-    // The settings are saved first, the global data last; neither failure stops the shut-down.
+    // The settings are saved first, then the engine's own settings, the global data last; no failure
+    // stops the shut-down, and each file's failure is said once.
     EXPECT_EQ(CPlayResult::StrField(boxes[1], "text"),
               "コンフィングのセーブに失敗しました。\n設定が保存されません。");
-    EXPECT_EQ(CPlayResult::StrField(boxes[2], "text"), "グローバルデータのセーブに失敗しました。");
+    EXPECT_EQ(CPlayResult::StrField(boxes[2], "text"), "Tovelの設定（sav/tovel.ini）の保存に失敗しました。");
+    EXPECT_EQ(CPlayResult::StrField(boxes[3], "text"), "グローバルデータのセーブに失敗しました。");
     auto exits = r.Events("exit");
     ASSERT_EQ(exits.size(), 1u);
     EXPECT_EQ(CPlayResult::IntField(exits[0], "code"), 0);
