@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/AtomicFile.h"
 #include "resources/File.h"
 
 namespace {
@@ -34,18 +35,31 @@ std::string game_text::HeroineKey(int heroine) {
 
 bool CGameText::Load(const std::string& path) {
     m_Texts.clear();
+    m_Failure.clear();
     std::string bytes;
     CFile file;
-    if (file.Open(path)) {
-        if (!ReadWhole(file, bytes)) return false;
-    } else if (file.Open(ScrambledScriptName(path))) {
-        if (!ReadWhole(file, bytes)) return false;
-        for (char& c : bytes) c = static_cast<char>(static_cast<uint8_t>(c) - kScriptScramble);
-    } else {
-        return false;
+    const bool plain = file.Open(path);
+    if (plain || file.Open(ScrambledScriptName(path))) {
+        const int64_t size = file.GetSize();
+        if (size >= 0 && static_cast<uint64_t>(size) > kMaxFileSize) {
+            m_Failure = "大きすぎます（" + std::to_string(size) + " バイト、最大 " +
+                        std::to_string(kMaxFileSize) + " バイト）";
+            return false;
+        }
+        if (!ReadWhole(file, bytes)) {
+            m_Failure = "読み取りエラー";
+            return false;
+        }
+        if (!plain)
+            for (char& c : bytes) c = static_cast<char>(static_cast<uint8_t>(c) - kScriptScramble);
+        Parse(bytes);
+        return true;
     }
-    Parse(bytes);
-    return true;
+    // Nothing could be opened: no file is no failure (the texts are blank), but one that is there and
+    // cannot be read (a folder, a FIFO, no permission, a loop of links) is said.
+    const CFileReadResult probe = ReadFileGuarded(path, nullptr, 0);
+    if (probe.ExistsUnread()) m_Failure = ReadFailureReason(probe);
+    return false;
 }
 
 void CGameText::Parse(std::string_view bytes) {

@@ -39,6 +39,9 @@ class CGameText {
     // Reads the game's file (game_text::kFile unless given). Answers whether a file was found; without
     // one every text is blank. The texts read before are dropped first.
     bool Load(const std::string& path = game_text::kFile);
+    // Why a file that is there could not be read (too long, not a plain file, no permission, a read
+    // error); empty after a load that read the file or found none. Its texts are then blank.
+    const std::string& Failure() const { return m_Failure; }
     // Takes the entries from text already in memory (tests, tools).
     void Parse(std::string_view bytes);
     void Clear() { m_Texts.clear(); }
@@ -50,4 +53,5 @@ class CGameText {
 
   private:
     std::map<std::string, std::string, std::less<>> m_Texts;
+    std::string m_Failure;
 };

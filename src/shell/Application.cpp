@@ -75,6 +75,10 @@ CApplication::CApplication(const CEntryArgs& args) {
     m_GlobalData->LoadGlobalData();
     // The game's texts for the engine's own screens (blank when the game has none).
     m_GameText.Load();
+    if (!m_GameText.Failure().empty())
+        MessageBoxU8(std::string("ゲームのテキスト（") + game_text::kFile + "）を読み込めませんでした。\n" +
+                         m_GameText.Failure() + "。\n画面の説明は空白になります。",
+                     "アプリケーションエラー");
     // 11.
     if (CDisplay* display = m_MainWindow->GetDisplay())
         m_Layers = std::make_unique<CLayerTable>(display, m_SurfaceDepth);

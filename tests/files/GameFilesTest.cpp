@@ -234,7 +234,9 @@ std::vector<CRow> Rows() {
          [](std::string& note) {
              CGameText t;
              const bool found = t.Load();
-             note = found ? "read, " + std::to_string(t.Size()) + " texts" : "blank texts";
+             note = found                 ? "read, " + std::to_string(t.Size()) + " texts"
+                    : t.Failure().empty() ? "blank texts"
+                                          : "blank texts (" + t.Failure() + ")";
              return 0;
          },
          nullptr},

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "base/Encoding.h"
 #include "resources/ArchiveBuilder.h"
@@ -148,6 +151,44 @@ TEST_F(AppGameTextTest, NoFileMeansBlankTextsAndNoMessage) {
     CApplication& a = Start();
     EXPECT_EQ(a.GameText().Size(), 0u);
     EXPECT_TRUE(platform.MessageBoxes().empty());
+}
+
+// A file that is there but cannot be read is said once at start, with why; its texts stay blank. A file
+// that is not there is no failure.
+TEST_F(AppGameTextTest, AFileThatIsThereButCannotBeReadIsSaid) {
+    struct CCase {
+        const char* what;
+        std::function<void()> make;
+        const char* reason;  // part of the message; nullptr when no message is expected
+    };
+    const std::vector<CCase> cases = {
+        {"too long", [] { WriteFileBytes(game_text::kFile, std::string(CGameText::kMaxFileSize + 1, '#')); },
+         "大きすぎます"},
+        {"a folder", [] { fs::create_directories(game_text::kFile); }, "通常のファイルではありません"},
+        {"a FIFO", [] { ASSERT_EQ(::mkfifo(game_text::kFile, 0644), 0); }, "通常のファイルではありません"},
+        {"a dangling link", [] { fs::create_symlink("nowhere.txt", game_text::kFile); }, nullptr},
+        {"a whole file", [] { WriteFileBytes(game_text::kFile, "heroine.1=A\n"); }, nullptr},
+    };
+    for (const CCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir();
+        fs::remove_all("scr");
+        fs::create_directories("scr");
+        c.make();
+        app.reset();
+        const size_t before = platform.MessageBoxes().size();
+        CApplication& a = Start();
+        const std::vector<CLoggedMessageBox>& boxes = platform.MessageBoxes();
+        if (c.reason) {
+            ASSERT_EQ(boxes.size(), before + 1);
+            const std::string& text = boxes.back().text;
+            EXPECT_NE(text.find("scr/gametext.txt"), std::string::npos) << text;
+            EXPECT_NE(text.find(c.reason), std::string::npos) << text;
+            EXPECT_EQ(a.GameText().Size(), 0u);
+        } else {
+            EXPECT_EQ(boxes.size(), before);
+        }
+    }
 }
 
 }  // namespace
