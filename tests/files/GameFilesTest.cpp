@@ -31,25 +31,14 @@
 #include "story/ReadMarks.h"
 #include "story/ScriptReader.h"
 #include "support/ChildRun.h"
+#include "support/FileStates.h"
 #include "support/TestPlatform.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-enum class ECase {
-    Missing,
-    Empty,
-    CutShort,
-    Oversized,
-    Folder,
-    Fifo,
-    LinkLoop,
-    DanglingLink,
-    Unreadable,
-    Unwritable,
-    FullDisk,
-};
+using ECase = EFileState;
 const std::pair<ECase, const char*> kCases[] = {
     {ECase::Missing, "missing"},       {ECase::Empty, "empty"},
     {ECase::CutShort, "cut short"},    {ECase::Oversized, "oversized"},

@@ -15,28 +15,15 @@
 #include <vector>
 
 #include "ArchiveBuilder.h"
+#include "support/FileStates.h"
 #include "support/TestPlatform.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-enum class EState {
-    Missing,
-    Empty,
-    CutShort,
-    Oversized,
-    Folder,
-    Fifo,
-    LinkLoop,
-    DanglingLink,
-    Unreadable,
-    Unwritable,
-    FullDisk
-};
-const char* const kStateNames[] = {"missing",    "empty",      "cut short",   "oversized",
-                                   "a folder",   "a FIFO",     "a link loop", "a dangling link",
-                                   "unreadable", "unwritable", "a full disk"};
+using EState = EFileState;
+const auto& kStateNames = kFileStateNames;
 
 // One file of one command: `file` is put in the state; `output` is the command's output, whose older
 // content must survive a failure.
@@ -58,13 +45,6 @@ const CRole kRoles[] = {
     {"script written by scramble", "scramble in.txt out.scr", "out.scr", "out.scr", true},
     {"script written by unscramble", "unscramble in.scr out.txt", "out.txt", "out.txt", true},
 };
-
-std::string Random(size_t size, uint32_t seed) {
-    std::mt19937 rng(seed);
-    std::string s(size, '\0');
-    for (char& c : s) c = static_cast<char>(rng());
-    return s;
-}
 
 struct COutcome {
     int status = -1;
@@ -94,7 +74,7 @@ class PackFilesTableTest : public CPlatformTest {};
 
 TEST_F(PackFilesTableTest, EveryFileInEveryBadStateEndsSoonSaysWhatFailedAndKeepsTheOldOutput) {
     const fs::path root = TempDir();
-    const std::string member = Random(300000, 1);
+    const std::string member = RandomBytes(300000, 1);
     const std::string archive = BuildArchive({{"m.bin", member}});
     std::vector<std::string> table;
     int row = 0;

@@ -18,28 +18,15 @@
 #include <vector>
 
 #include "UpdaterTestKit.h"
+#include "support/FileStates.h"
 #include "support/TestPlatform.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-enum class EState {
-    Missing,
-    Empty,
-    CutShort,
-    Oversized,
-    Folder,
-    Fifo,
-    LinkLoop,
-    DanglingLink,
-    Unreadable,
-    Unwritable,
-    FullDisk
-};
-const char* const kStateNames[] = {"missing",    "empty",      "cut short",   "oversized",
-                                   "a folder",   "a FIFO",     "a link loop", "a dangling link",
-                                   "unreadable", "unwritable", "a full disk"};
+using EState = EFileState;
+const auto& kStateNames = kFileStateNames;
 
 struct CRole {
     const char* what;
@@ -52,13 +39,6 @@ const CRole kRoles[] = {
     {"installed program", "game/tovel"},
     {"installed scr.dat", "game/scr.dat"},
 };
-
-std::string Random(size_t size, uint32_t seed) {
-    std::mt19937 rng(seed);
-    std::string s(size, '\0');
-    for (char& c : s) c = static_cast<char>(rng());
-    return s;
-}
 
 // The entries of a folder as they lie (links not followed): a plain file's bytes, else its kind.
 std::map<std::string, std::string> Snapshot(const fs::path& folder) {
@@ -90,8 +70,8 @@ std::map<std::string, std::string> Snapshot(const fs::path& folder) {
 
 TEST(UpdaterFilesTable, EveryFileInEveryBadStateEndsSoonSaysSoAndLeavesTheInstallWhole) {
     CTempDir temp;
-    const std::string oldProgram = Random(200000, 1), newProgram = Random(300000, 2);
-    const std::string oldArchive = Random(100000, 3), newArchive = Random(300000, 4);
+    const std::string oldProgram = RandomBytes(200000, 1), newProgram = RandomBytes(300000, 2);
+    const std::string oldArchive = RandomBytes(100000, 3), newArchive = RandomBytes(300000, 4);
     std::vector<std::string> table;
     int row = 0;
     for (const CRole& role : kRoles) {
